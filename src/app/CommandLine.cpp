@@ -1,0 +1,63 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace orefield {
+namespace {
+
+template <typename T>
+T ParseNumber(const std::string& option, const std::string& text, T min) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < min) {
+    throw std::invalid_argument(option + " needs a whole number of at least " + std::to_string(min) + ", got '" +
+                                text + "'");
+  }
+  return value;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--frames") {
+      cl.frames = ParseNumber<int64_t>(a, value(), 0);
+    } else if (a == "--seed") {
+      cl.seed = ParseNumber<uint32_t>(a, value(), 0);
+    } else if (a == "--data-dir") {
+      cl.dataDir = value();
+      if (cl.dataDir.empty()) throw std::invalid_argument("--data-dir needs a folder");
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else {
+      throw std::invalid_argument("unknown option '" + a + "'");
+    }
+  }
+  return cl;
+}
+
+const char* UsageText() {
+  return "usage: orefield [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
+         "  --headless      run without a window (also the fallback when no display opens)\n"
+         "  --frames N      stop after N frames\n"
+         "  --seed S        seed of the random source (headless runs are deterministic under it)\n"
+         "  --data-dir DIR  folder for the saves (default: $XDG_DATA_HOME/orefield)\n";
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/orefield";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orefield";
+  return "orefield-data";
+}
+
+}  // namespace orefield

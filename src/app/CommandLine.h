@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orefield {
+
+/// What the player or a script asked for on the command line.
+struct CommandLine {
+  bool headless = false;
+  /// Stop after this many frames; none runs until the window closes or Ctrl-C.
+  std::optional<int64_t> frames;
+  uint32_t seed = 0;
+  /// Folder for saves; empty means the default under the XDG data directory.
+  std::string dataDir;
+  bool help = false;
+};
+
+/// Parse the arguments after the program name. Throws std::invalid_argument with a message for
+/// the player on an unknown option or a bad value.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+/// The usage text printed by --help and after a bad argument.
+const char* UsageText();
+
+/// The save folder: $XDG_DATA_HOME/orefield, else $HOME/.local/share/orefield, else ./orefield-data.
+std::string DefaultDataDir();
+
+}  // namespace orefield

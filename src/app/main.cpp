@@ -1,0 +1,73 @@
+// The game's entry point: reads the command line, opens a window (or runs headless) and runs the
+// frame loop until the player closes the window, presses Ctrl-C or the frame budget is spent.
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/Engine.h"
+
+namespace {
+
+std::atomic<bool> gInterrupted{false};
+
+void OnSignal(int) { gInterrupted = true; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  orefield::CommandLine cl;
+  try {
+    cl = orefield::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "orefield: %s\n%s", e.what(), orefield::UsageText());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(orefield::UsageText(), stdout);
+    return 0;
+  }
+
+  std::string dataDir = cl.dataDir.empty() ? orefield::DefaultDataDir() : cl.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "orefield: cannot create the save folder '%s': %s\n", dataDir.c_str(), ec.message().c_str());
+    return 1;
+  }
+  engine::Application::SetPersistentDataPath(dataDir);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  std::unique_ptr<engine::Window> window;
+  if (!cl.headless) window = engine::Window::TryOpen("orefield", 1280, 720);
+
+  engine::EngineOptions options;
+  options.headless = window == nullptr;
+  options.seed = cl.seed;
+  engine::Engine engine(options);
+  engine.SetTargetFrameRate(60);
+  if (window) window->Attach(engine);
+  engine::Log::Info("orefield {} started ({}; saves in {})", orefield::build::kVersion,
+                    window ? "window" : "headless", dataDir);
+
+  int64_t frame = 0;
+  while (!engine.quitRequested() && !gInterrupted && (!cl.frames || frame < *cl.frames)) {
+    engine.Frame();
+    ++frame;
+  }
+  engine.Shutdown();
+  window.reset();
+  engine::Log::Info("orefield stopped after {} frames", frame);
+  return 0;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+/// Which per-frame hooks a component type overrides; the scene keeps only those in its lists.
+enum HookMask : uint8_t {
+  kHookNone = 0,
+  kHookUpdate = 1 << 0,
+  kHookFixedUpdate = 1 << 1,
+  kHookLateUpdate = 1 << 2,
+};
+
+/// A piece of behaviour attached to a game object.
+///
+/// Hooks, in the order a component meets them:
+/// - Awake: once, synchronously, when its object is first active in the hierarchy (inside
+///   instantiate, AddComponent or the first activation), even if the component is disabled.
+/// - OnEnable: each time it becomes active and enabled (right after Awake the first time).
+/// - Start: once, before its first FixedUpdate or Update, at the start of the next fixed or update phase.
+/// - FixedUpdate (every 50 Hz step), Update (every frame), LateUpdate (after tweens).
+/// - OnDisable: each time it stops being active and enabled; at destruction, before OnDestroy.
+/// - OnDestroy: once, at the end of the frame in which it (or its object) was destroyed, if it awoke.
+/// - OnApplicationPause(bool), OnApplicationQuit: to active and enabled components.
+/// - Trigger and collision callbacks: from the physics step.
+/// Every hook call is an error boundary: an exception is logged and the frame goes on.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  bool enabled() const { return enabled_; }
+  /// Enable or disable; OnEnable/OnDisable run at once when the object is active.
+  void SetEnabled(bool enabled);
+  /// Active in the hierarchy, enabled and not destroyed.
+  bool isActiveAndEnabled() const { return live_; }
+
+  /// The registered type name ("Transform", "PlayerCtrl"), for logs and templates.
+  virtual std::string_view TypeName() const;
+
+  template <typename T> T* GetComponent() const;
+  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T> T* GetComponentInParent() const;
+
+  // Hooks; the defaults do nothing.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerStay(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+  /// The per-frame hooks type T overrides, read from its member function types.
+  template <typename T>
+  static constexpr uint8_t HookMaskOf() {
+    uint8_t m = kHookNone;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    return m;
+  }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* gameObject_ = nullptr;
+  uint8_t hooks_ = kHookNone;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool live_ = false;  // OnEnable ran and OnDisable has not since
+  // Positions in the scene's per-frame lists, -1 when absent.
+  int32_t updateSlot_ = -1;
+  int32_t fixedSlot_ = -1;
+  int32_t lateSlot_ = -1;
+};
+
+}  // namespace engine
+
+// GameObject completes the template members above.
+#include "engine/scene/GameObject.h"

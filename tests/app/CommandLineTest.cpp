@@ -1,0 +1,48 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace orefield {
+namespace {
+
+TEST(CommandLine, ParsesEveryOption) {
+  CommandLine cl = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x"});
+  EXPECT_TRUE(cl.headless);
+  ASSERT_TRUE(cl.frames.has_value());
+  EXPECT_EQ(*cl.frames, 600);
+  EXPECT_EQ(cl.seed, 42u);
+  EXPECT_EQ(cl.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, DefaultsRunWindowedForever) {
+  CommandLine cl = ParseCommandLine({});
+  EXPECT_FALSE(cl.headless);
+  EXPECT_FALSE(cl.frames.has_value());
+  EXPECT_EQ(cl.seed, 0u);
+}
+
+TEST(CommandLine, RejectsBadInput) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "-1"}, "at least 0"},
+      {{"--frames", "12x"}, "got '12x'"},
+      {{"--seed", "4294967296"}, "--seed needs a whole number"},
+      {{"--data-dir", ""}, "needs a folder"},
+      {{"--fullscreen"}, "unknown option '--fullscreen'"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseCommandLine(c.args);
+      ADD_FAILURE() << "accepted " << c.args[0];
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orefield
