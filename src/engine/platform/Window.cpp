@@ -4,7 +4,9 @@
 #include <SDL_opengl.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -62,6 +64,7 @@ std::unique_ptr<Window> Window::TryOpen(const std::string& title, int width, int
   SDL_GL_SetSwapInterval(0);  // the engine paces frames itself
   w->width_ = width;
   w->height_ = height;
+  Screen::SetSize(width, height);
   return w;
 }
 
@@ -93,11 +96,64 @@ void Window::PumpEvents(Engine& engine) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           width_ = e.window.data1;
           height_ = e.window.data2;
+          Screen::SetSize(width_, height_);
           break;
         default:
           break;
       }
+    } else {
+      ForwardInput(e);
     }
+  }
+}
+
+void Window::ForwardInput(const SDL_Event& e) const {
+  // UI screen points count from the bottom-left corner; SDL's from the top-left.
+  auto mouse = [this](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(height_ - y)}; };
+  auto finger = [this](float x, float y) {
+    return Vector2{x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)};
+  };
+  auto fingerId = [](SDL_FingerID id) { return static_cast<int>(id & 0x7fffffff); };
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry touches
+      PointerButton b = e.button.button == SDL_BUTTON_RIGHT    ? PointerButton::Right
+                        : e.button.button == SDL_BUTTON_MIDDLE ? PointerButton::Middle
+                                                               : PointerButton::Left;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        EventSystem::HostPointerDown(mouse(e.button.x, e.button.y), EventSystem::kMousePointer, b);
+      } else {
+        EventSystem::HostPointerUp(mouse(e.button.x, e.button.y), EventSystem::kMousePointer);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) EventSystem::HostPointerMove(mouse(e.motion.x, e.motion.y), EventSystem::kMousePointer);
+      break;
+    case SDL_FINGERDOWN:
+      EventSystem::HostPointerDown(finger(e.tfinger.x, e.tfinger.y), fingerId(e.tfinger.fingerId));
+      break;
+    case SDL_FINGERMOTION:
+      EventSystem::HostPointerMove(finger(e.tfinger.x, e.tfinger.y), fingerId(e.tfinger.fingerId));
+      break;
+    case SDL_FINGERUP:
+      EventSystem::HostPointerUp(finger(e.tfinger.x, e.tfinger.y), fingerId(e.tfinger.fingerId));
+      break;
+    case SDL_TEXTINPUT:
+      EventSystem::HostTextInput(e.text.text);
+      break;
+    case SDL_KEYDOWN:
+      switch (e.key.keysym.sym) {
+        case SDLK_BACKSPACE: EventSystem::HostKeyDown(UIKey::Backspace); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: EventSystem::HostKeyDown(UIKey::Return); break;
+        case SDLK_ESCAPE: EventSystem::HostKeyDown(UIKey::Escape); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+union SDL_Event;
+
 namespace engine {
 
 class Engine;
@@ -11,6 +13,8 @@ class Engine;
 ///
 /// Window events reach the engine from the Input phase: closing the window asks the engine to
 /// quit; minimising pauses the application and restoring resumes it (never as part of quitting).
+/// Mouse, touch, typed text and the editing keys go to the current UI event system, and the window
+/// size to Screen.
 class Window {
  public:
   ~Window();
@@ -28,6 +32,7 @@ class Window {
  private:
   Window() = default;
   void PumpEvents(Engine& engine);
+  void ForwardInput(const SDL_Event& e) const;
   void Present();
 
   struct Impl;

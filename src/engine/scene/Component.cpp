@@ -9,9 +9,28 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/async/Scheduler.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+Component::~Component() { StopAllRoutines(); }
+
+Routine Component::StartRoutine(Task<> task) {
+  Scheduler* s = Scheduler::Current();
+  if (!s) throw std::logic_error("StartRoutine: no engine is running");
+  hasRoutines_ = true;
+  return s->StartRoutine(*this, std::move(task));
+}
+
+void Component::StopRoutine(const Routine& routine) {
+  if (Scheduler* s = Scheduler::Current()) s->StopRoutine(*this, routine);
+}
+
+void Component::StopAllRoutines() {
+  if (!hasRoutines_) return;
+  if (Scheduler* s = Scheduler::Current()) s->StopAllRoutines(*this);
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
@@ -33,13 +52,23 @@ void Component::SetEnabled(bool enabled) {
   if (gameObject_ && !IsDestroyed()) gameObject_->scene()->RefreshComponent(this);
 }
 
+namespace {
+// Names by dynamic type: registered names, and the demangled fallback computed once per type.
+struct TypeNames {
+  std::mutex mutex;
+  std::unordered_map<std::type_index, std::string> names;
+};
+TypeNames& Names() {
+  static TypeNames names;
+  return names;
+}
+}  // namespace
+
 std::string_view Component::TypeName() const {
-  // Fallback for types that do not name themselves: the demangled class name without namespaces,
-  // computed once per dynamic type.
-  static std::mutex mutex;
-  static std::unordered_map<std::type_index, std::string> names;
-  std::lock_guard lock(mutex);
-  auto [it, inserted] = names.try_emplace(std::type_index(typeid(*this)));
+  // Fallback for types that do not name themselves: the demangled class name without namespaces.
+  TypeNames& t = Names();
+  std::lock_guard lock(t.mutex);
+  auto [it, inserted] = t.names.try_emplace(std::type_index(typeid(*this)));
   if (inserted) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
@@ -49,6 +78,12 @@ std::string_view Component::TypeName() const {
     it->second = std::move(name);
   }
   return it->second;
+}
+
+void Component::SetTypeName(const std::type_info& type, std::string name) {
+  TypeNames& t = Names();
+  std::lock_guard lock(t.mutex);
+  t.names[std::type_index(type)] = std::move(name);
 }
 
 }  // namespace engine

@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/async/Routine.h"
+#include "engine/async/TaskFwd.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -41,7 +44,7 @@ enum HookMask : uint8_t {
 class Component : public Object {
  public:
   Component() = default;
-  ~Component() override = default;
+  ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -57,10 +60,25 @@ class Component : public Object {
 
   /// The registered type name ("Transform", "PlayerCtrl"), for logs and templates.
   virtual std::string_view TypeName() const;
+  /// Set the name TypeName reports for a type (the template registry names each type it registers).
+  static void SetTypeName(const std::type_info& type, std::string name);
 
   template <typename T> T* GetComponent() const;
   template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <typename T> T* GetComponentInParent() const;
+
+  /// Routines: tasks owned by this component, resumed by the engine after each frame's Updates
+  /// (see engine/async/Task.h and Wait.h). A routine is stopped, its coroutine frames destroyed and
+  /// never resumed again, by StopRoutine or StopAllRoutines, when the component is destroyed (at the
+  /// Destroy call), and when its game object becomes inactive in the hierarchy (before OnDisable), so
+  /// a pooled object released while a routine waits never meets that routine again. Disabling only
+  /// the component leaves its routines running. A routine that fails is logged. Starting one on a
+  /// destroyed or inactive component stops it at once and logs an error (the task already ran up to
+  /// its first wait, since tasks start eagerly). Main thread only.
+  Routine StartRoutine(Task<void> task);
+  /// Stop one routine of this component; a stopped or finished one is ignored.
+  void StopRoutine(const Routine& routine);
+  void StopAllRoutines();
 
   // Hooks; the defaults do nothing.
   virtual void Awake() {}
@@ -101,6 +119,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not since
+  bool hasRoutines_ = false;  // a routine was started: the scene stops them on destroy and deactivation
   // Positions in the scene's per-frame lists, -1 when absent.
   int32_t updateSlot_ = -1;
   int32_t fixedSlot_ = -1;

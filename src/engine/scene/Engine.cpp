@@ -4,8 +4,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/async/Scheduler.h"
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 namespace {
@@ -30,7 +33,10 @@ const char* FramePhaseName(FramePhase phase) {
   return "?";
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      scheduler_(std::make_unique<Scheduler>(time_)),
+      tweens_(std::make_unique<TweenManager>(*scheduler_)) {
   clock_ = options_.clock;
   if (!clock_) {
     if (options_.headless) {
@@ -47,6 +53,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   gCurrent = this;
   Scene::SetActive(&scene_);
   Time::Bind(&time_);
+  Scheduler::Bind(scheduler_.get());
+  TweenManager::Bind(tweens_.get());
 }
 
 Engine::~Engine() {
@@ -55,10 +63,17 @@ Engine::~Engine() {
     gCurrent = previous_;
     Scene::SetActive(previous_ ? &previous_->scene_ : nullptr);
     Time::Bind(previous_ ? &previous_->time_ : nullptr);
+    Scheduler::Bind(previous_ ? previous_->scheduler_.get() : nullptr);
+    TweenManager::Bind(previous_ ? previous_->tweens_.get() : nullptr);
   }
 }
 
 Engine* Engine::Current() { return gCurrent; }
+
+PhysicsWorld& Engine::physics() {
+  if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
+  return *physics_;
+}
 
 void Engine::Frame() {
   auto frameStart = std::chrono::steady_clock::now();
@@ -89,7 +104,9 @@ void Engine::Step(double realDelta) {
   scene_.RunPendingStarts();
   scene_.RunUpdate();
   RunHooks(FramePhase::Update);
+  scheduler_->RunRoutinesPhase();
   RunHooks(FramePhase::Routines);
+  tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
   RunHooks(FramePhase::Tweens);
   scene_.RunLateUpdate();
   RunHooks(FramePhase::LateUpdate);
@@ -109,7 +126,9 @@ void Engine::FixedSteps() {
     scene_.RunPendingStarts();
     scene_.RunFixedUpdate();
     RunHooks(FramePhase::FixedUpdate);
+    if (physics_) physics_->Step(static_cast<float>(step));
     RunHooks(FramePhase::PhysicsStep);
+    if (physics_) physics_->DeliverContacts();
     RunHooks(FramePhase::Contacts);
     time_.inFixedStep = false;
   }
@@ -160,6 +179,9 @@ void Engine::Shutdown() {
   shutDown_ = true;
   scene_.SendApplicationQuit();
   scene_.DestroyAll();
+  // Then what no object owned: tasks still waiting, tweens still running (none is resumed or called).
+  scheduler_->Shutdown();
+  tweens_->Clear();
 }
 
 int Application::targetFrameRate() { return gCurrent ? gCurrent->targetFrameRate() : -1; }

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+class PhysicsWorld;
+class Scheduler;
+class TweenManager;
+
 /// The phases of one frame, in the order they run.
 enum class FramePhase : uint8_t {
   Input,        // platform events and input state
@@ -54,6 +58,15 @@ class Engine {
 
   Scene& scene() { return scene_; }
   TimeState& time() { return time_; }
+  /// The physics world, made on first use. Each fixed step advances it at the start of the
+  /// PhysicsStep phase and delivers its contacts at the start of the Contacts phase.
+  PhysicsWorld& physics();
+  /// The physics world if something has used it, else null.
+  PhysicsWorld* physicsIfCreated() const { return physics_.get(); }
+  /// Resumes routines and tasks in the Routines phase.
+  Scheduler& scheduler() { return *scheduler_; }
+  /// Advances tweens in the Tweens phase.
+  TweenManager& tweens() { return *tweens_; }
   const EngineOptions& options() const { return options_; }
 
   /// Run one frame: headless advances by the fixed frame time, windowed by the real clock (and
@@ -100,6 +113,11 @@ class Engine {
   double startClock_ = 0.0;
   double fixedAccumulator_ = 0.0;
   TimeState time_;
+  // Declared before the scene so it outlives every collider leaving it while the scene goes.
+  std::unique_ptr<PhysicsWorld> physics_;
+  // Before the scene too: components stop their routines as they go.
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<TweenManager> tweens_;
   Scene scene_;
   std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Count)> hooks_;
   int nextHookId_ = 1;

@@ -40,7 +40,13 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 
 void Scene::ActivateTree(GameObject* root, Transform* parent) {
   Transform* t = root->transform();
-  root->detached_ = false;
+  // The whole tree joins the world, not only its root: a child moved to the scene root later must
+  // be attached there and count as active.
+  auto join = [](auto& self, GameObject* go) -> void {
+    go->detached_ = false;
+    for (Transform* child : go->transform_->children_) self(self, child->gameObject());
+  };
+  join(join, root);
   if (parent) {
     t->parent_ = parent;
     parent->children_.push_back(t);
@@ -59,7 +65,7 @@ void Scene::DetachFromParent(Transform* t) {
     auto& siblings = t->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
     t->parent_ = nullptr;
-  } else {
+  } else if (!t->gameObject()->detached_) {  // a detached object is in no list: skip the search
     auto it = std::find(roots_.begin(), roots_.end(), t);
     if (it != roots_.end()) roots_.erase(it);
   }
@@ -91,6 +97,8 @@ void Scene::RefreshObject(GameObject* go) {
 void Scene::RefreshComponent(Component* c) {
   if (c->IsDestroyed()) return;
   GameObject* go = c->gameObject_;
+  // Routines stop with their object's activity (pooled objects are deactivated on release).
+  if (!go->activeInHierarchy_ && c->hasRoutines_) c->StopAllRoutines();
   if (go->activeInHierarchy_ && !c->awoken_) {
     c->awoken_ = true;
     Guarded([c] { c->Awake(); }, [c] { return DescribeCall(c, "Awake"); });
@@ -220,6 +228,7 @@ void Scene::MarkComponent(Component* c) {
   if (c->IsDestroyed()) return;
   c->MarkDestroyed();
   RemoveFromLists(c);
+  if (c->hasRoutines_) c->StopAllRoutines();  // a destroyed owner's routines never resume
   if (c->startQueued_) {
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
     c->startQueued_ = false;

@@ -182,10 +182,19 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::Invalidate() {
+  // Stamped before the early return: a change to an already dirty transform is still a change.
+  // Descendants skipped below are covered by worldChangeStamp taking the maximum up the chain.
+  changeStamp_ = ++changeCounter_;
   // A dirty transform has only dirty descendants, so the walk can stop at the first dirty one.
   if (worldDirty_) return;
   worldDirty_ = true;
   for (Transform* child : children_) child->Invalidate();
+}
+
+uint64_t Transform::worldChangeStamp() const {
+  uint64_t stamp = 0;
+  for (const Transform* t = this; t; t = t->parent_) stamp = std::max(stamp, t->changeStamp_);
+  return stamp;
 }
 
 void Transform::UpdateWorld() const {

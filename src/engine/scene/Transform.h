@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,10 @@ class Transform : public Component {
   Vector3 right() const { return rotation() * Vector3::Right(); }
   Vector3 up() const { return rotation() * Vector3::Up(); }
 
+  /// A number that grows whenever the world pose may have changed (own values, an ancestor's, or
+  /// a new parent). The physics and the navigation agents compare it to see teleports.
+  uint64_t worldChangeStamp() const;
+
   const Matrix4x4& localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
@@ -89,6 +94,8 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 
+  uint64_t changeStamp_ = 0;  // set from changeCounter_ on every invalidation of this transform
+  static inline uint64_t changeCounter_ = 0;
   mutable bool worldDirty_ = true;
   mutable Matrix4x4 world_;
   mutable Quaternion worldRotation_{};

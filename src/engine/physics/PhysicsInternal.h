@@ -1,0 +1,208 @@
+#pragma once
+
+// The Bullet side of the physics world, shared by the physics sources only. The engine links Bullet
+// privately, so no public header names a Bullet type.
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+namespace physics_detail {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// What a Bullet collision object's user pointer names (its user index says which).
+enum OwnerKind : int { kOwnerCollider = 1, kOwnerBody = 2 };
+
+struct WorldState;
+struct BodyEntry;
+
+/// One collider in the world. Static colliders and triggers have their own collision object; a
+/// solid collider of a body is a child of the body's shape instead.
+struct ColliderEntry {
+  WorldState* world = nullptr;
+  Collider* collider = nullptr;
+  uint32_t id = 0;            // join order: orders the two sides of a pair
+  BodyEntry* body = nullptr;  // the body it moves with; null when static
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;
+  Vector3 shapeScale{1, 1, 1};  // the world scale the shape was built for
+  bool trigger = false;         // fixed while in the world: a change leaves and joins again
+  bool inWorld = false;         // own object added to the Bullet world
+  bool dirty = false;
+  int wakeSteps = 0;            // a static collider just built or moved is tested for this many steps
+  uint64_t stamp = 0;           // transform stamp when last placed (own objects)
+  std::vector<uint32_t> partners;  // ids of the colliders it has contact records with
+
+  bool ownsObject() const { return trigger || !body; }
+};
+
+/// One rigid body. The btRigidBody lives as long as the component is enabled; it is in the Bullet
+/// world while it has solid colliders or is dynamic.
+struct BodyEntry {
+  Rigidbody* rigidbody = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderEntry*> solids;    // children of the compound, in child order
+  std::vector<ColliderEntry*> triggers;  // triggers that follow the body
+  int depth = 0;                         // ancestors of its object: parents write their pose first
+  bool inWorld = false;
+  bool dirty = false;
+  bool kinematic = false;  // as built
+  bool wasActive = false;  // awake after the last step
+  uint64_t stamp = 0;      // transform stamp after the body last wrote or read it
+  bool hasMovePosition = false;
+  bool hasMoveRotation = false;
+  bool moved = false;  // a move was applied this step: write the transform after it
+  Vector3 movePosition{};
+  Quaternion moveRotation{};
+};
+
+/// Two colliders that touch.
+struct ContactRecord {
+  ColliderEntry* a = nullptr;  // lower id
+  ColliderEntry* b = nullptr;
+  uint32_t generation = 0;
+  uint32_t seenStep = 0;
+  uint32_t createdStep = 0;
+  bool live = false;
+  bool trigger = false;
+  // Which sides were given the enter: each is owed an exit, the others are not.
+  bool enteredA = false;
+  bool enteredB = false;
+};
+
+enum class ContactPhase : uint8_t { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactPhase phase;
+  bool trigger;
+  Collider* a;
+  Collider* b;
+  uint32_t slot;  // the record, for enter and stay
+  uint32_t generation;
+  bool toA = true;  // exits: the sides that had their enter
+  bool toB = true;
+};
+
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, WorldState* state);
+  WorldState* state;
+};
+
+/// Decides at pair creation which objects may ever touch (bodies, statics, triggers).
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct WorldState {
+  WorldState();
+  ~WorldState();
+
+  // Membership, called by the components.
+  void AddCollider(Collider* collider);
+  /// With callbacks, the contacts it had end with exits; without (destructors), silently.
+  void RemoveCollider(Collider* collider, bool callbacks);
+  void AddBody(Rigidbody* rigidbody);
+  void RemoveBody(Rigidbody* rigidbody, bool quiet);
+  void MarkDirty(ColliderEntry* e);
+  void MarkDirty(BodyEntry* b);
+  /// Build whatever changed; operations that need the Bullet state call this first.
+  void Flush();
+
+  void Step(float dt);
+  void Deliver();
+
+  bool LayersCollide(const ColliderEntry* a, const ColliderEntry* b) const;
+  void SetGravity(Vector3 g);
+
+  // Bullet, in construction order (the world last, so it goes first).
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  PairFilter filter;
+  btEmptyShape emptyShape;
+
+  std::array<uint32_t, 32> layerMask{};  // bit b of [a]: layers a and b collide
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::unordered_map<uint32_t, std::unique_ptr<ColliderEntry>> colliders;
+  std::vector<ColliderEntry*> statics;              // own-object colliders without a body
+  std::vector<std::unique_ptr<BodyEntry>> bodies;   // sorted by depth
+  std::vector<ColliderEntry*> dirtyColliders;
+  std::vector<BodyEntry*> dirtyBodies;
+  uint32_t nextColliderId = 1;
+
+  std::vector<ContactRecord> records;
+  std::vector<uint32_t> freeRecords;
+  std::unordered_map<uint64_t, uint32_t> recordByKey;
+  struct OrderItem {
+    uint32_t slot;
+    uint32_t generation;
+  };
+  std::vector<OrderItem> order;  // live records in the order they first touched
+  std::vector<ContactEvent> events;
+  std::vector<ContactEvent> scratchEnters;
+  std::vector<ContactEvent> scratchStays;
+  std::vector<BodyEntry*> scratchWritten;
+  uint32_t stepIndex = 0;
+  // The enter being delivered to one side, and the receivers already called with it: a contact that
+  // ends inside those calls owes its exit on that side to exactly them.
+  struct EnterInProgress {
+    bool active = false;
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    bool sideA = true;
+    std::vector<Ref<Component>> called;
+  };
+  EnterInProgress entering;
+
+ private:
+  BodyEntry* Resolve(const Collider* collider) const;
+  void Attach(ColliderEntry* e, BodyEntry* body);
+  void Place(ColliderEntry* e, BodyEntry* body);
+  void TakeOut(BodyEntry* b);
+  void RemoveOwnObject(ColliderEntry* e);
+  void BuildCollider(ColliderEntry* e);
+  void BuildBody(BodyEntry* b);
+  void PreSync();
+  void PostSync();
+  void Collect();
+  ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) const;
+  uint32_t NewRecord(ColliderEntry* a, ColliderEntry* b, bool trigger);
+  void FreeRecord(uint32_t slot);
+  bool RecordLive(uint32_t slot, uint32_t generation) const;
+  /// Call the receivers of one side; stops when stillLive turns false, notes who was called.
+  void DeliverSide(ContactPhase phase, bool trigger, Collider* self, Collider* other,
+                   const std::function<bool()>& stillLive = {}, std::vector<Ref<Component>>* called = nullptr);
+  /// An exit to the given receivers only (those that still qualify).
+  void DeliverExitTo(const std::vector<Ref<Component>>& receivers, bool trigger, Collider* other);
+};
+
+}  // namespace physics_detail
+}  // namespace engine

@@ -1,0 +1,897 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/ErrorBoundary.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace physics_detail {
+namespace {
+
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+bool SameScale(Vector3 a, Vector3 b) {
+  return std::fabs(a.x - b.x) <= 1e-5f * std::max(1.0f, std::fabs(a.x)) &&
+         std::fabs(a.y - b.y) <= 1e-5f * std::max(1.0f, std::fabs(a.y)) &&
+         std::fabs(a.z - b.z) <= 1e-5f * std::max(1.0f, std::fabs(a.z));
+}
+
+btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+btTransform TransformPose(const Transform* t) { return Pose(t->position(), t->rotation()); }
+
+/// The world pose of a collider's shape: its object's pose with the centre offset applied.
+btTransform ColliderPose(const Collider* c) {
+  const Transform* t = c->transform();
+  return Pose(t->TransformPoint(c->center()), t->rotation());
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vector3 scale) {
+  constexpr float kMin = 1e-4f;
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      Vector3 half = Vector3::Scale(Abs(s.size), scale) * 0.5f;
+      return std::make_unique<btBoxShape>(
+          btVector3(std::max(half.x, kMin), std::max(half.y, kMin), std::max(half.z, kMin)));
+    }
+    case ColliderShape::Kind::Sphere: {
+      float r = std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z});
+      return std::make_unique<btSphereShape>(std::max(r, kMin));
+    }
+    case ColliderShape::Kind::Capsule: {
+      int axis = s.direction < 0 || s.direction > 2 ? 1 : s.direction;
+      float axisScale = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
+      float sideScale = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z)
+                                                                           : std::max(scale.x, scale.y);
+      float r = std::max(std::fabs(s.radius) * sideScale, kMin);
+      // Bullet's height is the distance between the cap centres.
+      float h = std::max(std::fabs(s.height) * axisScale - 2.0f * r, 0.0f);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+      return std::make_unique<btCapsuleShape>(r, h);
+    }
+  }
+  return std::make_unique<btSphereShape>(kMin);
+}
+
+const ColliderEntry* LayerEntry(const btCollisionObject* o) {
+  if (o->getUserIndex() == kOwnerCollider) return static_cast<const ColliderEntry*>(o->getUserPointer());
+  if (o->getUserIndex() == kOwnerBody) {
+    auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+    // Compound children are checked one by one (ChildShapesCollide).
+    if (!b->compound && b->solids.size() == 1) return b->solids.front();
+  }
+  return nullptr;
+}
+
+/// Drop a pair's contact points; a body that rested on them wakes up to fall.
+void ClearManifolds(btBroadphasePair& pair) {
+  if (!pair.m_algorithm) return;
+  btManifoldArray manifolds;
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  bool hadPoints = false;
+  for (int i = 0; i < manifolds.size(); ++i) {
+    hadPoints = hadPoints || manifolds[i]->getNumContacts() > 0;
+    manifolds[i]->clearManifold();
+  }
+  if (hadPoints) {
+    static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->activate();
+    static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->activate();
+  }
+}
+
+/// Layer filtering happens here, every step, so a matrix change or a new layer applies at once;
+/// a pair that becomes ignored loses its contact points, and with them its contact.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const ColliderEntry* ea = LayerEntry(a);
+  const ColliderEntry* eb = LayerEntry(b);
+  if (ea && eb && !static_cast<Dispatcher&>(dispatcher).state->LayersCollide(ea, eb)) {
+    ClearManifolds(pair);
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+/// Bullet asks this for every child of a compound against the other shape.
+bool ChildShapesCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
+  auto* e0 = static_cast<const ColliderEntry*>(s0->getUserPointer());
+  auto* e1 = static_cast<const ColliderEntry*>(s1->getUserPointer());
+  if (!e0 || !e1 || e0->world != e1->world) return true;
+  return e0->world->LayersCollide(e0, e1);
+}
+
+bool Receives(const Component* c) {
+  return !c->IsDestroyed() && c->isActiveAndEnabled() && c->enabled() && c->gameObject()->activeInHierarchy();
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+void ErasePartner(ColliderEntry* e, uint32_t id) {
+  auto it = std::find(e->partners.begin(), e->partners.end(), id);
+  if (it != e->partners.end()) {
+    *it = e->partners.back();
+    e->partners.pop_back();
+  }
+}
+
+template <typename T>
+void EraseValue(std::vector<T*>& list, T* value) {
+  list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+int DepthOf(const Transform* t) {
+  int depth = 0;
+  for (const Transform* p = t->parent(); p; p = p->parent()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(btCollisionConfiguration* config, WorldState* s) : btCollisionDispatcher(config), state(s) {
+  setNearCallback(&NearCallback);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+  auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+  const bool aBody = a->getUserIndex() == kOwnerBody;
+  const bool bBody = b->getUserIndex() == kOwnerBody;
+  if (aBody && bBody) {
+    auto* ba = static_cast<const BodyEntry*>(a->getUserPointer());
+    auto* bb = static_cast<const BodyEntry*>(b->getUserPointer());
+    if (ba == bb || ba->solids.empty() || bb->solids.empty()) return false;
+    return !(ba->kinematic && bb->kinematic);
+  }
+  if (aBody || bBody) {
+    auto* body = static_cast<const BodyEntry*>((aBody ? a : b)->getUserPointer());
+    auto* c = static_cast<const ColliderEntry*>((aBody ? b : a)->getUserPointer());
+    if (body->solids.empty() || c->body == body) return false;
+    // An own-object solid is static: it stops dynamic bodies only.
+    return c->trigger || !body->kinematic;
+  }
+  auto* ca = static_cast<const ColliderEntry*>(a->getUserPointer());
+  auto* cb = static_cast<const ColliderEntry*>(b->getUserPointer());
+  if (!ca->body && !cb->body) return false;
+  return ca->body != cb->body;
+}
+
+WorldState::WorldState()
+    : dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
+  layerMask.fill(0xffffffffu);
+  world.setGravity(ToBt(gravity));
+  // Sleeping bodies keep their bounds: only moving objects are refreshed.
+  world.setForceUpdateAllAabbs(false);
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  gCompoundChildShapePairCallback = &ChildShapesCollide;
+  gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
+}
+
+WorldState::~WorldState() {
+  // Objects leave the Bullet world before it goes; components still pointing here are gone by now.
+  for (auto& b : bodies) {
+    if (b->inWorld) world.removeRigidBody(b->body.get());
+    b->inWorld = false;
+  }
+  for (auto& [id, e] : colliders) {
+    if (e->inWorld) world.removeCollisionObject(e->object.get());
+    e->inWorld = false;
+  }
+  bodies.clear();
+  colliders.clear();
+}
+
+bool WorldState::LayersCollide(const ColliderEntry* a, const ColliderEntry* b) const {
+  auto layer = [](const ColliderEntry* e) {
+    int l = e->collider->gameObject()->layer();
+    return l >= 0 && l < 32 ? static_cast<unsigned>(l) : 0u;
+  };
+  return ((layerMask[layer(a)] >> layer(b)) & 1u) != 0;
+}
+
+void WorldState::SetGravity(Vector3 g) {
+  gravity = g;
+  world.setGravity(ToBt(g));
+  for (auto& b : bodies) {
+    if (b->rigidbody->useGravity() && !b->kinematic) b->body->setGravity(ToBt(g));
+  }
+}
+
+// ---- membership ----
+
+BodyEntry* WorldState::Resolve(const Collider* collider) const {
+  for (const Transform* t = collider->transform(); t; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components()) {
+      auto* rb = dynamic_cast<const Rigidbody*>(c.get());
+      if (rb && rb->entry_ && !rb->IsDestroyed()) return rb->entry_;
+    }
+  }
+  return nullptr;
+}
+
+void WorldState::MarkDirty(ColliderEntry* e) {
+  if (e->dirty) return;
+  e->dirty = true;
+  dirtyColliders.push_back(e);
+}
+
+void WorldState::MarkDirty(BodyEntry* b) {
+  if (b->dirty) return;
+  b->dirty = true;
+  dirtyBodies.push_back(b);
+}
+
+void WorldState::TakeOut(BodyEntry* b) {
+  if (!b->inWorld) return;
+  world.removeRigidBody(b->body.get());
+  b->inWorld = false;
+  MarkDirty(b);
+}
+
+void WorldState::RemoveOwnObject(ColliderEntry* e) {
+  if (!e->inWorld) return;
+  world.removeCollisionObject(e->object.get());
+  e->inWorld = false;
+}
+
+void WorldState::Attach(ColliderEntry* e, BodyEntry* body) {
+  if (e->body == body) return;
+  // Leave the old place.
+  if (e->body) {
+    BodyEntry* old = e->body;
+    if (e->trigger) {
+      EraseValue(old->triggers, e);
+    } else {
+      TakeOut(old);
+      EraseValue(old->solids, e);
+    }
+  } else {
+    EraseValue(statics, e);
+  }
+  RemoveOwnObject(e);
+  e->body = nullptr;
+  Place(e, body);
+}
+
+void WorldState::Place(ColliderEntry* e, BodyEntry* body) {
+  e->body = body;
+  if (!body) {
+    statics.push_back(e);
+  } else if (e->trigger) {
+    body->triggers.push_back(e);
+  } else {
+    TakeOut(body);  // its shape changes
+    body->solids.push_back(e);
+    MarkDirty(body);
+  }
+  MarkDirty(e);
+}
+
+void WorldState::AddCollider(Collider* collider) {
+  auto owned = std::make_unique<ColliderEntry>();
+  ColliderEntry* e = owned.get();
+  e->world = this;
+  e->collider = collider;
+  e->trigger = collider->isTrigger();
+  e->id = nextColliderId++;
+  collider->entry_ = e;
+  colliders.emplace(e->id, std::move(owned));
+  Place(e, Resolve(collider));
+}
+
+void WorldState::RemoveCollider(Collider* collider, bool callbacks) {
+  ColliderEntry* e = collider->entry_;
+  if (!e) return;
+  // End the contact records first, so callbacks see a world without this collider.
+  struct Exit {
+    bool trigger;
+    Collider* a;
+    Collider* b;
+    bool toA;
+    bool toB;
+    bool onlyCalled;  // it ended during its own enter: that side hears only from the receivers called
+    bool calledSideA;
+    std::vector<Ref<Component>> called;
+  };
+  std::vector<Exit> exits;
+  while (!e->partners.empty()) {
+    uint32_t other = e->partners.back();
+    auto it = recordByKey.find(PairKey(e->id, other));
+    if (it == recordByKey.end()) {
+      e->partners.pop_back();
+      continue;
+    }
+    ContactRecord& r = records[it->second];
+    if (callbacks && (r.enteredA || r.enteredB)) {
+      const bool current = entering.active && entering.slot == it->second && entering.generation == r.generation;
+      exits.push_back({r.trigger, r.a->collider, r.b->collider, r.enteredA, r.enteredB, current, entering.sideA,
+                       current ? entering.called : std::vector<Ref<Component>>{}});
+    }
+    FreeRecord(it->second);
+  }
+  // Then the Bullet side.
+  RemoveOwnObject(e);
+  if (e->body) {
+    BodyEntry* b = e->body;
+    if (e->trigger) {
+      EraseValue(b->triggers, e);
+    } else {
+      TakeOut(b);
+      b->body->setCollisionShape(&emptyShape);  // the compound may hold this shape: never leave it dangling
+      b->compound.reset();
+      EraseValue(b->solids, e);
+      MarkDirty(b);
+    }
+  } else {
+    EraseValue(statics, e);
+  }
+  EraseValue(dirtyColliders, e);
+  collider->entry_ = nullptr;
+  colliders.erase(e->id);  // frees e
+  for (const Exit& x : exits) {
+    if (x.onlyCalled && x.calledSideA) {
+      DeliverExitTo(x.called, x.trigger, x.b);
+    } else if (x.toA) {
+      DeliverSide(ContactPhase::Exit, x.trigger, x.a, x.b);
+    }
+    if (x.onlyCalled && !x.calledSideA) {
+      DeliverExitTo(x.called, x.trigger, x.a);
+    } else if (x.toB) {
+      DeliverSide(ContactPhase::Exit, x.trigger, x.b, x.a);
+    }
+  }
+}
+
+void WorldState::AddBody(Rigidbody* rigidbody) {
+  auto owned = std::make_unique<BodyEntry>();
+  BodyEntry* b = owned.get();
+  b->rigidbody = rigidbody;
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape);
+  b->body = std::make_unique<btRigidBody>(info);
+  b->body->setUserPointer(b);
+  b->body->setUserIndex(kOwnerBody);
+  b->body->setLinearVelocity(ToBt(rigidbody->velocity_));
+  b->body->setAngularVelocity(ToBt(rigidbody->angularVelocity_));
+  b->depth = DepthOf(rigidbody->transform());
+  auto at = std::upper_bound(bodies.begin(), bodies.end(), b->depth,
+                             [](int depth, const std::unique_ptr<BodyEntry>& x) { return depth < x->depth; });
+  bodies.insert(at, std::move(owned));
+  rigidbody->entry_ = b;
+  // Colliders below it now move with it.
+  for (Collider* c : rigidbody->gameObject()->GetComponentsInChildren<Collider>()) {
+    if (c->entry_) Attach(c->entry_, Resolve(c));
+  }
+  MarkDirty(b);
+}
+
+void WorldState::RemoveBody(Rigidbody* rigidbody, bool quiet) {
+  BodyEntry* b = rigidbody->entry_;
+  if (!b) return;
+  if (b->inWorld) world.removeRigidBody(b->body.get());
+  b->inWorld = false;
+  rigidbody->velocity_ = FromBt(b->body->getLinearVelocity());
+  rigidbody->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+  rigidbody->entry_ = nullptr;
+  b->body->setCollisionShape(&emptyShape);
+  b->compound.reset();
+  std::vector<ColliderEntry*> attached = b->solids;
+  attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
+  b->solids.clear();
+  b->triggers.clear();
+  for (ColliderEntry* e : attached) {
+    // Quiet (a destructor): the collider components may be gone already, so touch only entries.
+    e->body = nullptr;
+    RemoveOwnObject(e);
+    statics.push_back(e);
+    MarkDirty(e);
+  }
+  if (!quiet) {
+    for (ColliderEntry* e : attached) Attach(e, Resolve(e->collider));
+  }
+  EraseValue(dirtyBodies, b);
+  auto it = std::find_if(bodies.begin(), bodies.end(), [b](const auto& p) { return p.get() == b; });
+  if (it != bodies.end()) bodies.erase(it);
+}
+
+// ---- building ----
+
+void WorldState::Flush() {
+  while (!dirtyColliders.empty() || !dirtyBodies.empty()) {
+    std::vector<ColliderEntry*> cs;
+    cs.swap(dirtyColliders);
+    for (ColliderEntry* e : cs) {
+      if (e->dirty) BuildCollider(e);
+    }
+    std::vector<BodyEntry*> bs;
+    bs.swap(dirtyBodies);
+    for (BodyEntry* b : bs) {
+      if (b->dirty) BuildBody(b);
+    }
+  }
+}
+
+void WorldState::BuildCollider(ColliderEntry* e) {
+  e->dirty = false;
+  const Collider* c = e->collider;
+  const Transform* t = c->transform();
+  // A body's solid is a child of the body's shape: take the body out and drop that shape before the
+  // collider's shape goes.
+  if (e->body && !e->trigger) {
+    TakeOut(e->body);
+    e->body->body->setCollisionShape(&emptyShape);
+    e->body->compound.reset();
+  }
+  RemoveOwnObject(e);
+  Vector3 scale = Abs(t->lossyScale());
+  e->shape = MakeShape(c->shape(), scale);
+  e->shape->setUserPointer(e);
+  e->shapeScale = scale;
+  if (!e->ownsObject()) {
+    MarkDirty(e->body);
+    return;
+  }
+  if (!e->object) {
+    e->object = std::make_unique<btCollisionObject>();
+    e->object->setUserPointer(e);
+    e->object->setUserIndex(kOwnerCollider);
+  }
+  btCollisionObject* o = e->object.get();
+  o->setCollisionShape(e->shape.get());
+  // An own object never moves by physics: static, or (a trigger of a body) placed every step.
+  int flags = e->body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (e->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o->setCollisionFlags(flags);
+  o->setFriction(c->friction());
+  o->setWorldTransform(ColliderPose(c));
+  world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  e->inWorld = true;
+  if (e->body) {
+    o->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    // Statics sleep (pairs of two sleepers are skipped, which keeps resting bodies free), but a new
+    // or moved one must be tested once against bodies that already sleep.
+    o->forceActivationState(ACTIVE_TAG);
+    e->wakeSteps = 1;
+  }
+  e->stamp = t->worldChangeStamp();
+}
+
+void WorldState::BuildBody(BodyEntry* b) {
+  b->dirty = false;
+  if (b->inWorld) world.removeRigidBody(b->body.get());
+  b->inWorld = false;
+  const Rigidbody* rb = b->rigidbody;
+  const Transform* t = rb->transform();
+  btRigidBody* body = b->body.get();
+  body->setCollisionShape(&emptyShape);
+  b->compound.reset();
+
+  const btTransform pose = TransformPose(t);
+  btCollisionShape* shape = &emptyShape;
+  if (b->solids.size() == 1 && b->solids[0]->collider->gameObject() == rb->gameObject() &&
+      b->solids[0]->collider->center() == Vector3::Zero()) {
+    shape = b->solids[0]->shape.get();
+  } else if (!b->solids.empty()) {
+    b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->solids.size()));
+    const btTransform inverse = pose.inverse();
+    for (ColliderEntry* e : b->solids) b->compound->addChildShape(inverse * ColliderPose(e->collider), e->shape.get());
+    shape = b->compound.get();
+  }
+  body->setCollisionShape(shape);
+
+  const bool kinematic = rb->isKinematic();
+  if (kinematic) {
+    body->setMassProps(0.0f, btVector3(0, 0, 0));
+  } else {
+    const float mass = std::max(rb->mass(), 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (shape != &emptyShape) {
+      shape->calculateLocalInertia(mass, inertia);
+    } else {
+      inertia = btVector3(1, 1, 1) * (0.1f * mass);
+    }
+    body->setMassProps(mass, inertia);
+  }
+  // setMassProps marks a massless body static; a kinematic body is moved by us, never static.
+  int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  body->setCollisionFlags(flags);
+  body->setWorldTransform(pose);
+  body->setInterpolationWorldTransform(pose);
+  body->updateInertiaTensor();
+  body->setDamping(rb->linearDamping(), rb->angularDamping());
+  body->setSleepingThresholds(rb->sleepLinearThreshold(), rb->sleepAngularThreshold());
+  body->setAngularFactor(rb->freezeRotation() ? 0.0f : 1.0f);
+  body->setFriction(b->solids.empty() ? 0.6f : b->solids[0]->collider->friction());
+  if (rb->useGravity() && !kinematic) {
+    body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(ToBt(gravity));
+  } else {
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(btVector3(0, 0, 0));
+  }
+  b->kinematic = kinematic;
+  if (!b->solids.empty() || !kinematic) {
+    world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b->inWorld = true;
+    body->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body->setDeactivationTime(0.0f);
+    b->wasActive = true;
+  }
+  b->stamp = t->worldChangeStamp();
+}
+
+// ---- the step ----
+
+void WorldState::Step(float dt) {
+  if (!(dt > 0.0f)) return;
+  PreSync();
+  world.stepSimulation(dt, 0, dt);
+  PostSync();
+  Collect();
+}
+
+void WorldState::PreSync() {
+  Flush();
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    BodyEntry* b = bodies[i].get();
+    const Transform* t = b->rigidbody->transform();
+    btRigidBody* body = b->body.get();
+    const uint64_t stamp = t->worldChangeStamp();
+    if (stamp != b->stamp) {
+      b->stamp = stamp;
+      bool rescaled = false;
+      for (ColliderEntry* e : b->solids) {
+        if (!SameScale(e->shapeScale, Abs(e->collider->transform()->lossyScale()))) {
+          MarkDirty(e);
+          rescaled = true;
+        }
+      }
+      for (ColliderEntry* e : b->triggers) {
+        if (!SameScale(e->shapeScale, Abs(e->collider->transform()->lossyScale()))) MarkDirty(e);
+      }
+      if (rescaled) {
+        Flush();  // rebuilds the body at its transform's pose
+      } else if (b->inWorld) {
+        // A teleport: a kinematic body gets no velocity from it, a dynamic one keeps its own.
+        const btTransform pose = TransformPose(t);
+        body->setWorldTransform(pose);
+        body->setInterpolationWorldTransform(pose);
+        if (!b->kinematic) body->activate(true);
+        world.updateSingleAabb(body);
+      }
+    }
+    btTransform bodyPose = b->inWorld ? body->getWorldTransform() : TransformPose(t);
+    if (b->hasMovePosition || b->hasMoveRotation) {
+      if (b->hasMovePosition) bodyPose.setOrigin(ToBt(b->movePosition));
+      if (b->hasMoveRotation) bodyPose.setRotation(ToBt(b->moveRotation));
+      b->moved = true;
+      if (b->inWorld) {
+        // Kinematic: the world derives the velocity from the old pose and sweeps the body over the
+        // step. Dynamic: placed there, velocity kept.
+        body->setWorldTransform(bodyPose);
+        if (!b->kinematic) {
+          body->setInterpolationWorldTransform(bodyPose);
+          body->activate(true);
+        }
+        b->hasMovePosition = b->hasMoveRotation = false;
+      }
+    }
+    // Triggers that follow the body keep their offset to it, read from the transforms.
+    if (!b->triggers.empty()) {
+      const btTransform inverse = TransformPose(t).inverse();
+      for (ColliderEntry* e : b->triggers) {
+        if (e->inWorld) e->object->setWorldTransform(bodyPose * (inverse * ColliderPose(e->collider)));
+      }
+    }
+  }
+  for (ColliderEntry* e : statics) {
+    if (!e->inWorld) continue;
+    const Transform* t = e->collider->transform();
+    const uint64_t stamp = t->worldChangeStamp();
+    if (stamp == e->stamp) continue;
+    e->stamp = stamp;
+    if (!SameScale(e->shapeScale, Abs(t->lossyScale()))) {
+      MarkDirty(e);
+      continue;
+    }
+    e->object->setWorldTransform(ColliderPose(e->collider));
+    world.updateSingleAabb(e->object.get());
+    e->object->forceActivationState(ACTIVE_TAG);
+    e->wakeSteps = 1;
+  }
+  Flush();
+}
+
+void WorldState::PostSync() {
+  scratchWritten.clear();
+  // Parents first (bodies are sorted by depth), so a child body's pose is set under its parent's new one.
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    BodyEntry* b = bodies[i].get();
+    Transform* t = b->rigidbody->transform();
+    if (!b->inWorld) {
+      if (b->moved) {
+        if (b->hasMovePosition) t->SetPosition(b->movePosition);
+        if (b->hasMoveRotation) t->SetRotation(b->moveRotation);
+        b->hasMovePosition = b->hasMoveRotation = false;
+        b->moved = false;
+        scratchWritten.push_back(b);
+      }
+      continue;
+    }
+    const btRigidBody* body = b->body.get();
+    const bool active = body->isActive();
+    // A body that fell asleep in this step still moved in it.
+    const bool write = b->moved || (!b->kinematic && (active || b->wasActive));
+    b->wasActive = active;
+    b->moved = false;
+    if (!write) continue;
+    const btTransform& w = body->getWorldTransform();
+    t->SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+    scratchWritten.push_back(b);
+  }
+  // Stamps after all writes: a parent's write changes its children's stamps too.
+  for (BodyEntry* b : scratchWritten) b->stamp = b->rigidbody->transform()->worldChangeStamp();
+  for (ColliderEntry* e : statics) {
+    if (e->wakeSteps > 0 && --e->wakeSteps == 0 && e->inWorld) e->object->forceActivationState(ISLAND_SLEEPING);
+  }
+}
+
+// ---- contacts ----
+
+ColliderEntry* WorldState::EntryOf(const btCollisionObject* object, int childIndex) const {
+  if (object->getUserIndex() == kOwnerCollider) return static_cast<ColliderEntry*>(object->getUserPointer());
+  if (object->getUserIndex() != kOwnerBody) return nullptr;
+  auto* b = static_cast<BodyEntry*>(object->getUserPointer());
+  if (b->compound) {
+    return childIndex >= 0 && static_cast<size_t>(childIndex) < b->solids.size()
+               ? b->solids[static_cast<size_t>(childIndex)]
+               : nullptr;
+  }
+  return b->solids.empty() ? nullptr : b->solids.front();
+}
+
+uint32_t WorldState::NewRecord(ColliderEntry* a, ColliderEntry* b, bool trigger) {
+  uint32_t slot;
+  if (!freeRecords.empty()) {
+    slot = freeRecords.back();
+    freeRecords.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(records.size());
+    records.emplace_back();
+  }
+  ContactRecord& r = records[slot];
+  r.a = a;
+  r.b = b;
+  r.live = true;
+  r.trigger = trigger;
+  r.enteredA = r.enteredB = false;
+  r.seenStep = r.createdStep = stepIndex;
+  a->partners.push_back(b->id);
+  b->partners.push_back(a->id);
+  order.push_back({slot, r.generation});
+  return slot;
+}
+
+void WorldState::FreeRecord(uint32_t slot) {
+  ContactRecord& r = records[slot];
+  if (!r.live) return;
+  recordByKey.erase(PairKey(r.a->id, r.b->id));
+  ErasePartner(r.a, r.b->id);
+  ErasePartner(r.b, r.a->id);
+  r.live = false;
+  ++r.generation;
+  r.a = r.b = nullptr;
+  freeRecords.push_back(slot);
+}
+
+bool WorldState::RecordLive(uint32_t slot, uint32_t generation) const {
+  return slot < records.size() && records[slot].live && records[slot].generation == generation;
+}
+
+void WorldState::Collect() {
+  ++stepIndex;
+  scratchEnters.clear();
+  scratchStays.clear();
+  events.clear();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    const btManifoldPoint& first = m->getContactPoint(0);
+    ColliderEntry* ea = EntryOf(m->getBody0(), first.m_index0);
+    ColliderEntry* eb = EntryOf(m->getBody1(), first.m_index1);
+    if (!ea || !eb || ea == eb) continue;
+    const bool trigger = ea->trigger || eb->trigger;
+    if (trigger) {
+      // A trigger counts overlap only; solid pairs count while the solver holds points.
+      bool overlap = false;
+      for (int p = 0; p < points && !overlap; ++p) overlap = m->getContactPoint(p).getDistance() <= 0.0f;
+      if (!overlap) continue;
+    }
+    if (ea->id > eb->id) std::swap(ea, eb);
+    auto [it, inserted] = recordByKey.try_emplace(PairKey(ea->id, eb->id), 0u);
+    if (inserted) {
+      it->second = NewRecord(ea, eb, trigger);
+      const ContactRecord& r = records[it->second];
+      scratchEnters.push_back({ContactPhase::Enter, trigger, ea->collider, eb->collider, it->second, r.generation});
+    } else {
+      records[it->second].seenStep = stepIndex;
+    }
+  }
+  // Sweep in first-touch order: exits for pairs not seen, stays for the others.
+  size_t kept = 0;
+  for (const OrderItem& item : order) {
+    if (!RecordLive(item.slot, item.generation)) continue;
+    ContactRecord& r = records[item.slot];
+    if (r.seenStep != stepIndex) {
+      if (r.enteredA || r.enteredB) {
+        events.push_back(
+            {ContactPhase::Exit, r.trigger, r.a->collider, r.b->collider, 0, 0, r.enteredA, r.enteredB});
+      }
+      FreeRecord(item.slot);
+      continue;
+    }
+    if (r.createdStep != stepIndex) {
+      scratchStays.push_back({ContactPhase::Stay, r.trigger, r.a->collider, r.b->collider, item.slot, item.generation});
+    }
+    order[kept++] = item;
+  }
+  order.resize(kept);
+  events.insert(events.end(), scratchEnters.begin(), scratchEnters.end());
+  events.insert(events.end(), scratchStays.begin(), scratchStays.end());
+}
+
+void WorldState::Deliver() {
+  if (events.empty()) return;
+  std::vector<ContactEvent> batch;
+  batch.swap(events);
+  for (const ContactEvent& ev : batch) {
+    if (ev.phase == ContactPhase::Exit) {
+      if (ev.toA) DeliverSide(ev.phase, ev.trigger, ev.a, ev.b);
+      if (ev.toB) DeliverSide(ev.phase, ev.trigger, ev.b, ev.a);
+      continue;
+    }
+    // Enter and stay: the pair must still exist, and a destroyed collider takes part in neither.
+    // Before each side: the pair must still exist and neither collider be destroyed. Within a side
+    // the calls go on while the pair exists, so every receiver of a side hears the same enter.
+    auto live = [&] { return RecordLive(ev.slot, ev.generation); };
+    auto valid = [&] { return live() && !ev.a->IsDestroyed() && !ev.b->IsDestroyed(); };
+    const bool enter = ev.phase == ContactPhase::Enter;
+    for (int side = 0; side < 2; ++side) {
+      if (!valid()) break;
+      const bool sideA = side == 0;
+      if (enter) {
+        // Marked before the calls: a contact that ends inside them owes this side its exit.
+        (sideA ? records[ev.slot].enteredA : records[ev.slot].enteredB) = true;
+        entering.active = true;
+        entering.slot = ev.slot;
+        entering.generation = ev.generation;
+        entering.sideA = sideA;
+        entering.called.clear();
+      }
+      DeliverSide(ev.phase, ev.trigger, sideA ? ev.a : ev.b, sideA ? ev.b : ev.a, live,
+                  enter ? &entering.called : nullptr);
+      entering.active = false;
+    }
+  }
+  batch.clear();
+  if (events.empty()) events.swap(batch);  // keep the capacity
+}
+
+namespace {
+void CallHook(Component* c, ContactPhase phase, bool trigger, Collider* other, const Collision& collision) {
+  if (trigger) {
+    switch (phase) {
+      case ContactPhase::Enter: c->OnTriggerEnter(other); break;
+      case ContactPhase::Stay: c->OnTriggerStay(other); break;
+      case ContactPhase::Exit: c->OnTriggerExit(other); break;
+    }
+  } else {
+    switch (phase) {
+      case ContactPhase::Enter: c->OnCollisionEnter(collision); break;
+      case ContactPhase::Stay: c->OnCollisionStay(collision); break;
+      case ContactPhase::Exit: c->OnCollisionExit(collision); break;
+    }
+  }
+}
+
+const char* HookName(ContactPhase phase, bool trigger) {
+  static constexpr const char* kTrigger[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+  static constexpr const char* kCollision[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+  return (trigger ? kTrigger : kCollision)[static_cast<int>(phase)];
+}
+
+/// What one side is told of a solid contact: the other collider, its body and the body's object.
+Collision CollisionWith(Collider* other) {
+  Collision collision;
+  Rigidbody* otherBody = other->attachedRigidbody();
+  collision.collider = other;
+  collision.rigidbody = otherBody;
+  collision.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
+  return collision;
+}
+}  // namespace
+
+void WorldState::DeliverExitTo(const std::vector<Ref<Component>>& receivers, bool trigger, Collider* other) {
+  const Collision collision = trigger ? Collision{} : CollisionWith(other);
+  const char* hook = HookName(ContactPhase::Exit, trigger);
+  for (const Ref<Component>& r : receivers) {
+    Component* c = r.Get();
+    if (!c || !Receives(c)) continue;
+    Guarded([&] { CallHook(c, ContactPhase::Exit, trigger, other, collision); }, [&] { return DescribeCall(c, hook); });
+  }
+}
+
+void WorldState::DeliverSide(ContactPhase phase, bool trigger, Collider* self, Collider* other,
+                             const std::function<bool()>& stillLive, std::vector<Ref<Component>>* called) {
+  GameObject* go = self->gameObject();
+  Rigidbody* rb = self->attachedRigidbody();
+  GameObject* bodyObject = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
+  const char* hook = HookName(phase, trigger);
+  const Collision collision = trigger ? Collision{} : CollisionWith(other);
+  for (GameObject* target : {go, bodyObject}) {
+    if (!target) continue;
+    // By index: a callback may add components (existing ones stay where they are until the frame
+    // ends). Index 0 is the Transform, which has no contact hooks.
+    for (size_t i = 1; i < target->components().size(); ++i) {
+      Component* c = target->components()[i].get();
+      if (!Receives(c)) continue;
+      if (stillLive && !stillLive()) return;
+      if (called) called->push_back(Ref<Component>(c));
+      Guarded([&] { CallHook(c, phase, trigger, other, collision); }, [&] { return DescribeCall(c, hook); });
+    }
+  }
+}
+
+}  // namespace physics_detail
+
+// ---- the public face ----
+
+PhysicsWorld::PhysicsWorld() : state_(std::make_unique<physics_detail::WorldState>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Step(float deltaTime) { state_->Step(deltaTime); }
+void PhysicsWorld::DeliverContacts() { state_->Deliver(); }
+
+Vector3 PhysicsWorld::gravity() const { return state_->gravity; }
+void PhysicsWorld::SetGravity(Vector3 gravity) { state_->SetGravity(gravity); }
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) {
+    Log::Error("IgnoreLayerCollision: layers must lie in 0..31 (got {} and {})", layer1, layer2);
+    return;
+  }
+  auto set = [&](int a, int b) {
+    uint32_t bit = 1u << static_cast<unsigned>(b);
+    auto& mask = state_->layerMask[static_cast<size_t>(a)];
+    mask = ignore ? (mask & ~bit) : (mask | bit);
+  };
+  set(layer1, layer2);
+  set(layer2, layer1);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
+  return ((state_->layerMask[static_cast<size_t>(layer1)] >> static_cast<unsigned>(layer2)) & 1u) == 0;
+}
+
+size_t PhysicsWorld::colliderCount() const { return state_->colliders.size(); }
+size_t PhysicsWorld::bodyCount() const { return state_->bodies.size(); }
+size_t PhysicsWorld::contactCount() const { return state_->recordByKey.size(); }
+
+}  // namespace engine

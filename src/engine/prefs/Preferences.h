@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The preference container: entry names to entry texts, kept in memory and written to one file
+/// by Save. The file is replaced atomically, so it always holds the entries of one whole Save.
+///
+/// File layout: the line "orefield-prefs 1", a line with the number of entries, then per entry,
+/// in name order, "<name bytes> <text bytes>\n<name><text>\n" with the lengths in decimal. The
+/// lengths make any bytes safe in names and texts; the count makes a file cut short detectable.
+class Preferences {
+ public:
+  using Entries = std::map<std::string, std::string, std::less<>>;
+
+  static constexpr std::string_view kFileName = "prefs.dat";
+
+  /// A container over the file at `filePath` (empty: memory only, Save fails). Nothing is read yet.
+  explicit Preferences(std::string filePath);
+
+  /// The game's container: kFileName in Application::persistentDataPath(), loaded on first use.
+  /// When the folder has changed since (tests switch folders), a fresh container is loaded from
+  /// the new folder and unsaved entries of the old one are dropped.
+  static Preferences& Shared();
+
+  /// Replace the entries in memory with the file's. A missing file gives no entries; an unreadable
+  /// or damaged one gives no entries and one error line. Returns false in the last case.
+  bool Load();
+  /// Write every entry to the file. On failure writes one error line, keeps the old file and the
+  /// entries in memory, and returns false.
+  bool Save();
+
+  /// The entry's text, or `fallback` when there is none.
+  std::string GetString(std::string_view name, std::string_view fallback) const;
+  void SetString(std::string_view name, std::string text);
+
+  const Entries& entries() const { return entries_; }
+  const std::string& filePath() const { return filePath_; }
+
+  /// The file bytes of a set of entries.
+  static std::string Encode(const Entries& entries);
+  /// Entries from file bytes; nullopt (with the reason in `error`) when the bytes are not a
+  /// complete, well-formed file.
+  static std::optional<Entries> Decode(std::string_view bytes, std::string* error = nullptr);
+
+ private:
+  std::string filePath_;
+  Entries entries_;
+};
+
+}  // namespace engine
