@@ -151,6 +151,12 @@ void BM_ReferenceScene(benchmark::State& state) {
   state.counters["enters"] = static_cast<double>(counts.enters);
   state.counters["exits"] = static_cast<double>(counts.exits);
   state.counters["contacts"] = static_cast<double>(engine.physics().contactCount());
+  // Boxes awake at the end: the movers keep pushing some of them about.
+  int awake = 0;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Untagged")) {
+    if (auto* rb = go->GetComponent<Rigidbody>(); rb && !rb->isKinematic() && !rb->IsSleeping()) ++awake;
+  }
+  state.counters["awake"] = awake;
 }
 BENCHMARK(BM_ReferenceScene)
     ->ArgNames({"N", "sleep"})

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/prefs/PreferencesFile.h"
 #include "engine/scene/Engine.h"
 #include "persistence/CustomPrefes.h"
 #include "persistence/ListFile.h"
@@ -86,6 +88,15 @@ void BM_SaveBinaryOreList1000(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBinaryOreList1000)->Unit(benchmark::kMicrosecond);
 
+// The list file alone, as in a frame of play where the preference flush waits for the frame's end.
+void BM_WriteOreListFile1000(benchmark::State& state) {
+  BenchFolder folder;
+  const auto rocks = Rocks(1000);
+  const std::string path = persistence::CustomPrefes::BinaryFilePath(folder.path(), "OreList");
+  for (auto _ : state) engine::AtomicFile::Write(path, persistence::EncodeListFile(rocks));
+}
+BENCHMARK(BM_WriteOreListFile1000)->Unit(benchmark::kMicrosecond);
+
 void BM_GetBinaryOreList1000(benchmark::State& state) {
   BenchFolder folder;
   persistence::CustomPrefes store;
@@ -109,7 +120,7 @@ void BM_Encode200Entries(benchmark::State& state) {
   engine::Preferences::Entries entries;
   for (int i = 0; i < 200; ++i)
     entries[persistence::MD5Utils::Md5Encript("key" + std::to_string(i))] = std::string(44, 'A' + i % 26);
-  for (auto _ : state) benchmark::DoNotOptimize(engine::Preferences::Encode(entries));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::PreferencesFile::Encode(entries));
 }
 BENCHMARK(BM_Encode200Entries)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PreferencesFile.h"
 #include "persistence/AESUtils.h"
 #include "persistence/Base64.h"
 #include "persistence/SaveRecords.h"
@@ -17,8 +17,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  if (auto entries = engine::Preferences::Decode(bytes)) {
-    if (engine::Preferences::Decode(engine::Preferences::Encode(*entries)) != entries) std::abort();
+  if (auto entries = engine::PreferencesFile::Decode(bytes)) {
+    if (engine::PreferencesFile::Decode(engine::PreferencesFile::Encode(*entries)) != entries) std::abort();
   }
   // Strict Base64 has one text per byte sequence.
   if (auto decoded = persistence::Base64::Decode(bytes)) {

@@ -15,6 +15,8 @@ struct CommandLine {
   uint32_t seed = 0;
   /// Folder for saves; empty means the default under the XDG data directory.
   std::string dataDir;
+  /// File that receives every analytics event as the host would (platform::AnalyticsLog); empty: none.
+  std::string analyticsLog;
   bool help = false;
 };
 

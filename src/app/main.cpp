@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
+#include "persistence/CustomPrefes.h"
 
 namespace {
 
@@ -35,6 +36,13 @@ int main(int argc, char** argv) {
   if (cl.help) {
     std::fputs(orefield::UsageText(), stdout);
     return 0;
+  }
+  // A build whose save cipher settings are unusable could neither read nor write a save.
+  try {
+    persistence::CustomPrefes::ValidateSettings();
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "orefield: %s\n", e.what());
+    return 1;
   }
 
   std::string dataDir = cl.dataDir.empty() ? orefield::DefaultDataDir() : cl.dataDir;

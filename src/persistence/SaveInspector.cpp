@@ -6,6 +6,7 @@
 #include "BuildSettings.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/prefs/PreferencesFile.h"
 #include "framework/json/Json.h"
 #include "persistence/AESUtils.h"
 #include "persistence/CustomPrefes.h"
@@ -104,7 +105,7 @@ bool InspectSaveFolder(const std::string& folder, std::ostream& out) {
     } else {
       anything = true;
       std::string error;
-      entries = engine::Preferences::Decode(*bytes, &error);
+      entries = engine::PreferencesFile::Decode(*bytes, &error);
       if (!entries) out << "Preferences: " << engine::Preferences::kFileName << " is damaged: " << error << "\n";
     }
   } catch (const engine::FileError& e) {

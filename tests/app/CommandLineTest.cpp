@@ -6,12 +6,14 @@ namespace orefield {
 namespace {
 
 TEST(CommandLine, ParsesEveryOption) {
-  CommandLine cl = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x"});
+  CommandLine cl = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x",
+                                     "--analytics-log", "/tmp/events.log"});
   EXPECT_TRUE(cl.headless);
   ASSERT_TRUE(cl.frames.has_value());
   EXPECT_EQ(*cl.frames, 600);
   EXPECT_EQ(cl.seed, 42u);
   EXPECT_EQ(cl.dataDir, "/tmp/x");
+  EXPECT_EQ(cl.analyticsLog, "/tmp/events.log");
 }
 
 TEST(CommandLine, DefaultsRunWindowedForever) {
@@ -19,6 +21,7 @@ TEST(CommandLine, DefaultsRunWindowedForever) {
   EXPECT_FALSE(cl.headless);
   EXPECT_FALSE(cl.frames.has_value());
   EXPECT_EQ(cl.seed, 0u);
+  EXPECT_EQ(cl.analyticsLog, "");
 }
 
 TEST(CommandLine, RejectsBadInput) {
@@ -32,6 +35,8 @@ TEST(CommandLine, RejectsBadInput) {
       {{"--frames", "12x"}, "got '12x'"},
       {{"--seed", "4294967296"}, "--seed needs a whole number"},
       {{"--data-dir", ""}, "needs a folder"},
+      {{"--analytics-log"}, "--analytics-log needs a value"},
+      {{"--analytics-log", ""}, "--analytics-log needs a file"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
   };
   for (const Case& c : cases) {

@@ -151,14 +151,13 @@ TEST_F(CustomPrefesTest, RecordsReadMissingMembersAsConstructedAndIgnoreUnknownO
 }
 
 TEST_F(CustomPrefesTest, NonAsciiTextsReadBackWhole) {
-  const std::string names[] =
-      {
-          "\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\x8A\xE0\xB8\xB2\xE0\xB8\xA2 "
-          "\xE0\xB9\x83\xE0\xB8\x88\xE0\xB8\x94\xE0\xB8\xB5",  // Thai
-          "\xC3\x91"
-          "and\xC3\xBA Zo\xC3\xAB",  // accented
-          "\xF0\x9F\x98\x80 \"quoted\" \\ \n",
-      };
+  const std::string names[] = {
+      "\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\x8A\xE0\xB8\xB2\xE0\xB8\xA2 "
+      "\xE0\xB9\x83\xE0\xB8\x88\xE0\xB8\x94\xE0\xB8\xB5",  // Thai
+      "\xC3\x91"
+      "and\xC3\xBA Zo\xC3\xAB",  // accented
+      "\xF0\x9F\x98\x80 \"quoted\" \\ \n",
+  };
   for (const auto& name : names) {
     store_.ReadyToSave("player_name", name);
     EXPECT_EQ(store_.ReadyToGetValue("player_name", std::string()), name);

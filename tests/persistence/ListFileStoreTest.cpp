@@ -72,7 +72,8 @@ TEST_F(ListFileStoreTest, FilesOfOtherBytesReadAsTheDefaultWithOneErrorLine) {
   std::mt19937 random(11);
   std::string noise(512, '\0');
   for (char& c : noise) c = static_cast<char>(random());
-  const std::string others[] = {noise, "[{\"OreType\":3}]", engine::Preferences::Encode({{"a", "b"}}), kOreInfoGolden};
+  const std::string others[] = {noise, "[{\"OreType\":3}]", engine::PreferencesFile::Encode({{"a", "b"}}),
+                                kOreInfoGolden};
   for (const auto& bytes : others) {
     WriteFileBytes(FileOf("Trigger_ProcessOut_OreList"), bytes);
     log_.Clear();

@@ -11,6 +11,7 @@ namespace {
 
 using engine::AtomicFile;
 using engine::Preferences;
+using engine::PreferencesFile;
 using namespace std::literals;
 using testing::ReadFileBytes;
 using testing::TempDir;
@@ -25,21 +26,21 @@ Preferences::Entries SampleEntries() {
 
 TEST(Preferences, EncodedEntriesDecodeToTheSameEntries) {
   auto entries = SampleEntries();
-  EXPECT_EQ(Preferences::Decode(Preferences::Encode(entries)), entries);
-  EXPECT_EQ(Preferences::Decode(Preferences::Encode({})), Preferences::Entries{});
+  EXPECT_EQ(PreferencesFile::Decode(PreferencesFile::Encode(entries)), entries);
+  EXPECT_EQ(PreferencesFile::Decode(PreferencesFile::Encode({})), Preferences::Entries{});
 }
 
 TEST(Preferences, EveryCutOrExtendedFileIsRejected) {
-  const std::string bytes = Preferences::Encode(SampleEntries());
+  const std::string bytes = PreferencesFile::Encode(SampleEntries());
   for (size_t length = 0; length < bytes.size(); ++length) {
     std::string error;
-    EXPECT_FALSE(Preferences::Decode(std::string_view(bytes).substr(0, length), &error)) << length;
+    EXPECT_FALSE(PreferencesFile::Decode(std::string_view(bytes).substr(0, length), &error)) << length;
     EXPECT_FALSE(error.empty());
   }
-  EXPECT_FALSE(Preferences::Decode(bytes + "x"));
-  EXPECT_FALSE(Preferences::Decode("orefield-prefs 1\n99999999999999999999\n"));
-  EXPECT_FALSE(Preferences::Decode("orefield-prefs 1\n1\n5 18446744073709551615\nabcde\n"));
-  EXPECT_FALSE(Preferences::Decode("orefield-prefs 1\n2\n1 1\nab\n1 1\nac\n"));  // a name twice
+  EXPECT_FALSE(PreferencesFile::Decode(bytes + "x"));
+  EXPECT_FALSE(PreferencesFile::Decode("orefield-prefs 1\n99999999999999999999\n"));
+  EXPECT_FALSE(PreferencesFile::Decode("orefield-prefs 1\n1\n5 18446744073709551615\nabcde\n"));
+  EXPECT_FALSE(PreferencesFile::Decode("orefield-prefs 1\n2\n1 1\nab\n1 1\nac\n"));  // a name twice
 }
 
 TEST(Preferences, SaveAndLoadRoundTripThroughTheFile) {

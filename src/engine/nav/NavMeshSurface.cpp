@@ -20,7 +20,8 @@ std::vector<Ref<NavMeshSurface>>& Surfaces() {
 bool NavMeshSurface::BuildNavMesh() {
   NavMeshBuildSources sources;
   for (Collider* c : gameObject()->GetComponentsInChildren<Collider>()) {
-    if (!c->enabled() || c->isTrigger()) continue;
+    // Only what stands still is level geometry: no triggers, nothing that moves with a body.
+    if (!c->enabled() || c->isTrigger() || c->attachedRigidbody()) continue;
     const int layer = c->gameObject()->layer();
     const bool obstacle = layer >= 0 && layer < 32 && ((obstacleLayers_ >> static_cast<unsigned>(layer)) & 1u);
     sources.AddCollider(*c, !obstacle);

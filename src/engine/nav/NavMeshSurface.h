@@ -17,8 +17,9 @@ class NavMeshSurface final : public Component {
  public:
   std::string_view TypeName() const override { return "NavMeshSurface"; }
 
-  /// Build from the enabled, solid colliders on this object and below it (active ones only).
-  /// Colliders on an obstacle layer block without being floor. Keeps the old mesh on failure.
+  /// Build from the static colliders on this object and below it: active, enabled, not triggers,
+  /// not moving with a body. Colliders on an obstacle layer block without being floor. Keeps the old
+  /// mesh on failure.
   bool BuildNavMesh();
   /// Use a mesh built elsewhere (from NavMeshBuildSources).
   void SetNavMesh(std::unique_ptr<NavMesh> mesh);

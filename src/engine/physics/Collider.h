@@ -10,6 +10,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+struct PhysicsComponentFields;
 namespace physics_detail {
 struct ColliderEntry;
 struct WorldState;
@@ -66,6 +67,7 @@ class Collider : public Component {
 
  private:
   friend struct physics_detail::WorldState;
+  friend struct PhysicsComponentFields;
 
   bool isTrigger_ = false;
   Vector3 center_{};
@@ -83,6 +85,7 @@ class BoxCollider final : public Collider {
   ColliderShape shape() const override;
 
  private:
+  friend struct PhysicsComponentFields;
   Vector3 size_{1, 1, 1};
 };
 
@@ -95,6 +98,7 @@ class SphereCollider final : public Collider {
   ColliderShape shape() const override;
 
  private:
+  friend struct PhysicsComponentFields;
   float radius_ = 0.5f;
 };
 
@@ -112,6 +116,7 @@ class CapsuleCollider final : public Collider {
   ColliderShape shape() const override;
 
  private:
+  friend struct PhysicsComponentFields;
   float radius_ = 0.5f;
   float height_ = 2.0f;
   int direction_ = 1;

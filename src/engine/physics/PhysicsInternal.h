@@ -8,9 +8,9 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +22,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -52,6 +53,12 @@ struct ColliderEntry {
   bool inWorld = false;         // own object added to the Bullet world
   bool dirty = false;
   int wakeSteps = 0;            // a static collider just built or moved is tested for this many steps
+  int layer = 0;                // its object's layer, read at each step
+  // Whether a component on its object (or its body's object) has contact hooks; recomputed when a
+  // component was added anywhere or the body changed. Removals only make it err towards calling.
+  uint64_t listenersStamp = ~0ull;
+  const BodyEntry* listenersBody = nullptr;
+  bool listeners = true;
   uint64_t stamp = 0;           // transform stamp when last placed (own objects)
   std::vector<uint32_t> partners;  // ids of the colliders it has contact records with
 
@@ -93,6 +100,69 @@ struct ContactRecord {
   bool enteredB = false;
 };
 
+/// Contact records by collider pair: open addressing, as the lookup runs for every touching pair
+/// on every step. Keys are never 0 (collider ids start at 1).
+class PairMap {
+ public:
+  uint32_t* Find(uint64_t key) {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = Hash(key);; i = (i + 1) & mask_) {
+      if (slots_[i].key == key) return &slots_[i].value;
+      if (slots_[i].key == kEmpty) return nullptr;
+    }
+  }
+  /// Insert a key that is not there yet.
+  void Insert(uint64_t key, uint32_t value) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    for (size_t i = Hash(key);; i = (i + 1) & mask_) {
+      if (slots_[i].key == kEmpty || slots_[i].key == kGone) {
+        if (slots_[i].key == kEmpty) ++used_;
+        slots_[i] = {key, value};
+        ++size_;
+        return;
+      }
+    }
+  }
+  void Erase(uint64_t key) {
+    if (slots_.empty()) return;
+    for (size_t i = Hash(key);; i = (i + 1) & mask_) {
+      if (slots_[i].key == key) {
+        slots_[i].key = kGone;
+        --size_;
+        return;
+      }
+      if (slots_[i].key == kEmpty) return;
+    }
+  }
+  size_t size() const { return size_; }
+
+ private:
+  static constexpr uint64_t kEmpty = 0;
+  static constexpr uint64_t kGone = ~0ull;
+  struct Slot {
+    uint64_t key = kEmpty;
+    uint32_t value = 0;
+  };
+  size_t Hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_; }
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    const size_t capacity = std::max<size_t>(64, size_ * 4);
+    size_t n = 64;
+    while (n < capacity) n *= 2;
+    slots_.assign(n, Slot{});
+    mask_ = n - 1;
+    used_ = size_ = 0;
+    for (const Slot& s : old) {
+      if (s.key != kEmpty && s.key != kGone) Insert(s.key, s.value);
+    }
+  }
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  size_t size_ = 0;
+  size_t used_ = 0;  // live and gone slots: what the probes walk through
+};
+
 enum class ContactPhase : uint8_t { Enter, Stay, Exit };
 
 struct ContactEvent {
@@ -104,6 +174,16 @@ struct ContactEvent {
   uint32_t generation;
   bool toA = true;  // exits: the sides that had their enter
   bool toB = true;
+};
+
+/// Bullet's world, but sleeping bodies are left out of the motion prediction (Bullet predicts every
+/// non-static body each step, asleep or not).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 class Dispatcher final : public btCollisionDispatcher {
@@ -136,7 +216,8 @@ struct WorldState {
   void Step(float dt);
   void Deliver();
 
-  bool LayersCollide(const ColliderEntry* a, const ColliderEntry* b) const;
+  bool LayersCollide(int a, int b) const { return ((layerMask[static_cast<size_t>(a)] >> b) & 1u) != 0; }
+  bool HasListeners(ColliderEntry* e);
   void SetGravity(Vector3 g);
 
   // Bullet, in construction order (the world last, so it goes first).
@@ -144,7 +225,7 @@ struct WorldState {
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  DynamicsWorld world;
   PairFilter filter;
   btEmptyShape emptyShape;
 
@@ -160,7 +241,8 @@ struct WorldState {
 
   std::vector<ContactRecord> records;
   std::vector<uint32_t> freeRecords;
-  std::unordered_map<uint64_t, uint32_t> recordByKey;
+  PairMap recordByKey;
+  bool layersChanged = false;  // the matrix changed: check resting pairs too at the next step
   struct OrderItem {
     uint32_t slot;
     uint32_t generation;
@@ -197,9 +279,10 @@ struct WorldState {
   uint32_t NewRecord(ColliderEntry* a, ColliderEntry* b, bool trigger);
   void FreeRecord(uint32_t slot);
   bool RecordLive(uint32_t slot, uint32_t generation) const;
-  /// Call the receivers of one side; stops when stillLive turns false, notes who was called.
-  void DeliverSide(ContactPhase phase, bool trigger, Collider* self, Collider* other,
-                   const std::function<bool()>& stillLive = {}, std::vector<Ref<Component>>* called = nullptr);
+  /// Call the receivers of one side (the collider's object, and its body's object when that is
+  /// another); stops when the record given dies, notes who was called.
+  void DeliverSide(ContactPhase phase, bool trigger, Collider* self, Collider* other, GameObject* bodyObject,
+                   const ContactEvent* liveRecord = nullptr, std::vector<Ref<Component>>* called = nullptr);
   /// An exit to the given receivers only (those that still qualify).
   void DeliverExitTo(const std::vector<Ref<Component>>& receivers, bool trigger, Collider* other);
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
@@ -16,6 +15,8 @@
 namespace engine {
 namespace physics_detail {
 namespace {
+
+constexpr float kSleepDelay = 0.5f;
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -63,14 +64,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vector3 scal
   return std::make_unique<btSphereShape>(kMin);
 }
 
-const ColliderEntry* LayerEntry(const btCollisionObject* o) {
-  if (o->getUserIndex() == kOwnerCollider) return static_cast<const ColliderEntry*>(o->getUserPointer());
-  if (o->getUserIndex() == kOwnerBody) {
-    auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
-    // Compound children are checked one by one (ChildShapesCollide).
-    if (!b->compound && b->solids.size() == 1) return b->solids.front();
-  }
-  return nullptr;
+int LayerOf(const Collider* c) {
+  const int layer = c->gameObject()->layer();
+  return layer >= 0 && layer < 32 ? layer : 0;
 }
 
 /// Drop a pair's contact points; a body that rested on them wakes up to fall.
@@ -94,9 +90,14 @@ void ClearManifolds(btBroadphasePair& pair) {
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const ColliderEntry* ea = LayerEntry(a);
-  const ColliderEntry* eb = LayerEntry(b);
-  if (ea && eb && !static_cast<Dispatcher&>(dispatcher).state->LayersCollide(ea, eb)) {
+  // A resting pair (neither side awake) is not tested again, so its layers need no look either,
+  // unless the matrix changed.
+  const WorldState* state = static_cast<Dispatcher&>(dispatcher).state;
+  if (!a->isActive() && !b->isActive() && !state->layersChanged) return;
+  // User index 2 holds the object's layer (-1 for a compound: its children are checked one by one).
+  const int la = a->getUserIndex2();
+  const int lb = b->getUserIndex2();
+  if (la >= 0 && lb >= 0 && !state->LayersCollide(la, lb)) {
     ClearManifolds(pair);
     return;
   }
@@ -108,7 +109,13 @@ bool ChildShapesCollide(const btCollisionShape* s0, const btCollisionShape* s1) 
   auto* e0 = static_cast<const ColliderEntry*>(s0->getUserPointer());
   auto* e1 = static_cast<const ColliderEntry*>(s1->getUserPointer());
   if (!e0 || !e1 || e0->world != e1->world) return true;
-  return e0->world->LayersCollide(e0, e1);
+  return e0->world->LayersCollide(e0->layer, e1->layer);
+}
+
+/// The object of the body a collider moves with, when that is not the collider's own object.
+GameObject* BodyObjectOf(const Collider* c) {
+  Rigidbody* rb = c->attachedRigidbody();
+  return rb && rb->gameObject() != c->gameObject() ? rb->gameObject() : nullptr;
 }
 
 bool Receives(const Component* c) {
@@ -172,6 +179,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 WorldState::WorldState()
     : dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
   layerMask.fill(0xffffffffu);
+  // Bodies sleep after half a second below their thresholds (Bullet's own default is 2 s): resting
+  // items stop costing sooner. The setting is Bullet's, for every world.
+  gDeactivationTime = kSleepDelay;
+  // Six solver passes, as common game engines use by default, instead of Bullet's ten: loose items
+  // and piles settle the same, at two thirds of the solver's cost.
+  world.getSolverInfo().m_numIterations = 6;
   world.setGravity(ToBt(gravity));
   // Sleeping bodies keep their bounds: only moving objects are refreshed.
   world.setForceUpdateAllAabbs(false);
@@ -194,12 +207,30 @@ WorldState::~WorldState() {
   colliders.clear();
 }
 
-bool WorldState::LayersCollide(const ColliderEntry* a, const ColliderEntry* b) const {
-  auto layer = [](const ColliderEntry* e) {
-    int l = e->collider->gameObject()->layer();
-    return l >= 0 && l < 32 ? static_cast<unsigned>(l) : 0u;
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    // A sleeping body has no velocity; integrateTransforms skips it as well.
+    if (!body->isStaticOrKinematicObject() && body->isActive()) {
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+}
+
+bool WorldState::HasListeners(ColliderEntry* e) {
+  const uint64_t stamp = GameObject::componentAddCount();
+  if (e->listenersStamp == stamp && e->listenersBody == e->body) return e->listeners;
+  auto scan = [](const GameObject* go) {
+    for (const auto& c : go->components()) {
+      if (c->hookMask() & kHookContacts) return true;
+    }
+    return false;
   };
-  return ((layerMask[layer(a)] >> layer(b)) & 1u) != 0;
+  e->listeners = scan(e->collider->gameObject()) || (e->body && scan(e->body->rigidbody->gameObject()));
+  e->listenersStamp = stamp;
+  e->listenersBody = e->body;
+  return e->listeners;
 }
 
 void WorldState::SetGravity(Vector3 g) {
@@ -309,18 +340,19 @@ void WorldState::RemoveCollider(Collider* collider, bool callbacks) {
   std::vector<Exit> exits;
   while (!e->partners.empty()) {
     uint32_t other = e->partners.back();
-    auto it = recordByKey.find(PairKey(e->id, other));
-    if (it == recordByKey.end()) {
+    const uint32_t* found = recordByKey.Find(PairKey(e->id, other));
+    if (!found) {
       e->partners.pop_back();
       continue;
     }
-    ContactRecord& r = records[it->second];
+    const uint32_t slot = *found;
+    ContactRecord& r = records[slot];
     if (callbacks && (r.enteredA || r.enteredB)) {
-      const bool current = entering.active && entering.slot == it->second && entering.generation == r.generation;
+      const bool current = entering.active && entering.slot == slot && entering.generation == r.generation;
       exits.push_back({r.trigger, r.a->collider, r.b->collider, r.enteredA, r.enteredB, current, entering.sideA,
                        current ? entering.called : std::vector<Ref<Component>>{}});
     }
-    FreeRecord(it->second);
+    FreeRecord(slot);
   }
   // Then the Bullet side.
   RemoveOwnObject(e);
@@ -345,12 +377,12 @@ void WorldState::RemoveCollider(Collider* collider, bool callbacks) {
     if (x.onlyCalled && x.calledSideA) {
       DeliverExitTo(x.called, x.trigger, x.b);
     } else if (x.toA) {
-      DeliverSide(ContactPhase::Exit, x.trigger, x.a, x.b);
+      DeliverSide(ContactPhase::Exit, x.trigger, x.a, x.b, BodyObjectOf(x.a));
     }
     if (x.onlyCalled && !x.calledSideA) {
       DeliverExitTo(x.called, x.trigger, x.a);
     } else if (x.toB) {
-      DeliverSide(ContactPhase::Exit, x.trigger, x.b, x.a);
+      DeliverSide(ContactPhase::Exit, x.trigger, x.b, x.a, BodyObjectOf(x.b));
     }
   }
 }
@@ -439,6 +471,7 @@ void WorldState::BuildCollider(ColliderEntry* e) {
   e->shape = MakeShape(c->shape(), scale);
   e->shape->setUserPointer(e);
   e->shapeScale = scale;
+  e->layer = LayerOf(c);
   if (!e->ownsObject()) {
     MarkDirty(e->body);
     return;
@@ -456,6 +489,8 @@ void WorldState::BuildCollider(ColliderEntry* e) {
   o->setCollisionFlags(flags);
   o->setFriction(c->friction());
   o->setWorldTransform(ColliderPose(c));
+  e->layer = LayerOf(c);
+  o->setUserIndex2(e->layer);
   world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   e->inWorld = true;
   if (e->body) {
@@ -491,6 +526,7 @@ void WorldState::BuildBody(BodyEntry* b) {
     shape = b->compound.get();
   }
   body->setCollisionShape(shape);
+  body->setUserIndex2(b->compound || b->solids.empty() ? -1 : b->solids[0]->layer);
 
   const bool kinematic = rb->isKinematic();
   if (kinematic) {
@@ -540,6 +576,7 @@ void WorldState::Step(float dt) {
   if (!(dt > 0.0f)) return;
   PreSync();
   world.stepSimulation(dt, 0, dt);
+  layersChanged = false;
   PostSync();
   Collect();
 }
@@ -590,16 +627,26 @@ void WorldState::PreSync() {
         b->hasMovePosition = b->hasMoveRotation = false;
       }
     }
+    // Layers are read from the objects while they move (a resting pair is not tested anyway).
+    if (b->inWorld && (body->isActive() || layersChanged)) {
+      for (ColliderEntry* e : b->solids) e->layer = LayerOf(e->collider);
+      if (!b->compound && !b->solids.empty()) body->setUserIndex2(b->solids[0]->layer);
+    }
     // Triggers that follow the body keep their offset to it, read from the transforms.
     if (!b->triggers.empty()) {
       const btTransform inverse = TransformPose(t).inverse();
       for (ColliderEntry* e : b->triggers) {
-        if (e->inWorld) e->object->setWorldTransform(bodyPose * (inverse * ColliderPose(e->collider)));
+        if (!e->inWorld) continue;
+        e->object->setWorldTransform(bodyPose * (inverse * ColliderPose(e->collider)));
+        e->layer = LayerOf(e->collider);
+        e->object->setUserIndex2(e->layer);
       }
     }
   }
   for (ColliderEntry* e : statics) {
     if (!e->inWorld) continue;
+    e->layer = LayerOf(e->collider);
+    e->object->setUserIndex2(e->layer);
     const Transform* t = e->collider->transform();
     const uint64_t stamp = t->worldChangeStamp();
     if (stamp == e->stamp) continue;
@@ -689,7 +736,7 @@ uint32_t WorldState::NewRecord(ColliderEntry* a, ColliderEntry* b, bool trigger)
 void WorldState::FreeRecord(uint32_t slot) {
   ContactRecord& r = records[slot];
   if (!r.live) return;
-  recordByKey.erase(PairKey(r.a->id, r.b->id));
+  recordByKey.Erase(PairKey(r.a->id, r.b->id));
   ErasePartner(r.a, r.b->id);
   ErasePartner(r.b, r.a->id);
   r.live = false;
@@ -724,13 +771,14 @@ void WorldState::Collect() {
       if (!overlap) continue;
     }
     if (ea->id > eb->id) std::swap(ea, eb);
-    auto [it, inserted] = recordByKey.try_emplace(PairKey(ea->id, eb->id), 0u);
-    if (inserted) {
-      it->second = NewRecord(ea, eb, trigger);
-      const ContactRecord& r = records[it->second];
-      scratchEnters.push_back({ContactPhase::Enter, trigger, ea->collider, eb->collider, it->second, r.generation});
+    const uint64_t key = PairKey(ea->id, eb->id);
+    if (const uint32_t* slot = recordByKey.Find(key)) {
+      records[*slot].seenStep = stepIndex;
     } else {
-      records[it->second].seenStep = stepIndex;
+      const uint32_t created = NewRecord(ea, eb, trigger);
+      recordByKey.Insert(key, created);
+      scratchEnters.push_back({ContactPhase::Enter, trigger, ea->collider, eb->collider, created,
+                               records[created].generation});
     }
   }
   // Sweep in first-touch order: exits for pairs not seen, stays for the others.
@@ -746,7 +794,8 @@ void WorldState::Collect() {
       FreeRecord(item.slot);
       continue;
     }
-    if (r.createdStep != stepIndex) {
+    // A stay nobody listens to is not queued (resting piles touch a lot and hear nothing).
+    if (r.createdStep != stepIndex && (HasListeners(r.a) || HasListeners(r.b))) {
       scratchStays.push_back({ContactPhase::Stay, r.trigger, r.a->collider, r.b->collider, item.slot, item.generation});
     }
     order[kept++] = item;
@@ -762,29 +811,31 @@ void WorldState::Deliver() {
   batch.swap(events);
   for (const ContactEvent& ev : batch) {
     if (ev.phase == ContactPhase::Exit) {
-      if (ev.toA) DeliverSide(ev.phase, ev.trigger, ev.a, ev.b);
-      if (ev.toB) DeliverSide(ev.phase, ev.trigger, ev.b, ev.a);
+      if (ev.toA) DeliverSide(ev.phase, ev.trigger, ev.a, ev.b, BodyObjectOf(ev.a));
+      if (ev.toB) DeliverSide(ev.phase, ev.trigger, ev.b, ev.a, BodyObjectOf(ev.b));
       continue;
     }
-    // Enter and stay: the pair must still exist, and a destroyed collider takes part in neither.
     // Before each side: the pair must still exist and neither collider be destroyed. Within a side
     // the calls go on while the pair exists, so every receiver of a side hears the same enter.
-    auto live = [&] { return RecordLive(ev.slot, ev.generation); };
-    auto valid = [&] { return live() && !ev.a->IsDestroyed() && !ev.b->IsDestroyed(); };
     const bool enter = ev.phase == ContactPhase::Enter;
     for (int side = 0; side < 2; ++side) {
-      if (!valid()) break;
+      if (!RecordLive(ev.slot, ev.generation) || ev.a->IsDestroyed() || ev.b->IsDestroyed()) break;
       const bool sideA = side == 0;
+      ContactRecord& r = records[ev.slot];
+      const ColliderEntry* self = sideA ? r.a : r.b;
+      GameObject* bodyObject = self->body && self->body->rigidbody->gameObject() != self->collider->gameObject()
+                                   ? self->body->rigidbody->gameObject()
+                                   : nullptr;
       if (enter) {
         // Marked before the calls: a contact that ends inside them owes this side its exit.
-        (sideA ? records[ev.slot].enteredA : records[ev.slot].enteredB) = true;
+        (sideA ? r.enteredA : r.enteredB) = true;
         entering.active = true;
         entering.slot = ev.slot;
         entering.generation = ev.generation;
         entering.sideA = sideA;
         entering.called.clear();
       }
-      DeliverSide(ev.phase, ev.trigger, sideA ? ev.a : ev.b, sideA ? ev.b : ev.a, live,
+      DeliverSide(ev.phase, ev.trigger, sideA ? ev.a : ev.b, sideA ? ev.b : ev.a, bodyObject, &ev,
                   enter ? &entering.called : nullptr);
       entering.active = false;
     }
@@ -837,21 +888,23 @@ void WorldState::DeliverExitTo(const std::vector<Ref<Component>>& receivers, boo
   }
 }
 
-void WorldState::DeliverSide(ContactPhase phase, bool trigger, Collider* self, Collider* other,
-                             const std::function<bool()>& stillLive, std::vector<Ref<Component>>* called) {
-  GameObject* go = self->gameObject();
-  Rigidbody* rb = self->attachedRigidbody();
-  GameObject* bodyObject = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
+void WorldState::DeliverSide(ContactPhase phase, bool trigger, Collider* self, Collider* other, GameObject* bodyObject,
+                             const ContactEvent* liveRecord, std::vector<Ref<Component>>* called) {
   const char* hook = HookName(phase, trigger);
-  const Collision collision = trigger ? Collision{} : CollisionWith(other);
-  for (GameObject* target : {go, bodyObject}) {
+  Collision collision;
+  bool collisionMade = trigger;
+  for (GameObject* target : {self->gameObject(), bodyObject}) {
     if (!target) continue;
     // By index: a callback may add components (existing ones stay where they are until the frame
-    // ends). Index 0 is the Transform, which has no contact hooks.
+    // ends). Only components whose type has a contact hook are looked at.
     for (size_t i = 1; i < target->components().size(); ++i) {
       Component* c = target->components()[i].get();
-      if (!Receives(c)) continue;
-      if (stillLive && !stillLive()) return;
+      if (!(c->hookMask() & kHookContacts) || !Receives(c)) continue;
+      if (liveRecord && !RecordLive(liveRecord->slot, liveRecord->generation)) return;
+      if (!collisionMade) {
+        collision = CollisionWith(other);
+        collisionMade = true;
+      }
       if (called) called->push_back(Ref<Component>(c));
       Guarded([&] { CallHook(c, phase, trigger, other, collision); }, [&] { return DescribeCall(c, hook); });
     }
@@ -883,6 +936,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   };
   set(layer1, layer2);
   set(layer2, layer1);
+  state_->layersChanged = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {

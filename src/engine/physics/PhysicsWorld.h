@@ -44,17 +44,21 @@ struct WorldState;
 ///   come first, then enters, then stays, each in the order the pairs first touched; for one pair the
 ///   side that joined the world first is called first.
 /// - A collider leaves the world when it is disabled, its object deactivated, or destroyed (at the
-///   end of the frame, when its OnDisable runs). Its contacts end at once, with an exit to every
-///   receiver on either side that still qualifies: the other side, and the leaving collider's own
-///   object when only the collider was disabled. A contact whose enter was never delivered sends no
-///   exit. From the moment Destroy is called a collider takes part in no enter or stay.
+///   end of the frame, when its OnDisable runs). Its contacts end at once, with an exit to the
+///   receivers that still qualify on each side that was given the enter: the other side, and the
+///   leaving collider's own object when only the collider was disabled. No receiver hears an exit
+///   for an enter it was not told of: a contact that ends while its enter is being delivered owes
+///   that side's exit only to the receivers already called. From the moment Destroy is called a
+///   collider takes part in no new enter and no stay; its exit comes when it leaves.
+/// - A disabled or removed Rigidbody leaves its colliders in the world: they move with the next body
+///   above or become static, and their contacts go on while the pair rules allow them.
 /// - A collider that joins (enabled, activated, instantiated) inside another gets its enter at the
 ///   next step. A teleport is seen at the next step too: exits for what it left, enters for what it
 ///   reached. Changing a collider's trigger flag ends its contacts now and starts them again as the
 ///   new kind at the next step; changing a body (mass, kinematic flag, shapes) keeps the contacts
 ///   that still touch.
-/// - Callbacks may destroy, deactivate or move anything: every pair and receiver is checked again
-///   before each call.
+/// - Callbacks may destroy, deactivate or move anything: each pair is checked again before each
+///   side and each receiver is called.
 ///
 /// Layers: 0 to 31, every pair colliding until told otherwise; a change applies from the next step
 /// (pairs that touch an ignored layer end with an exit then).

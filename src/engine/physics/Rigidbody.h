@@ -9,6 +9,7 @@
 namespace engine {
 
 class PhysicsWorld;
+struct PhysicsComponentFields;
 namespace physics_detail {
 struct BodyEntry;
 struct WorldState;
@@ -22,8 +23,9 @@ struct WorldState;
 /// is never moved by contacts, pushes dynamic bodies and raises triggers.
 ///
 /// Damping is the fraction of velocity lost per second: each step multiplies the velocity by
-/// (1 - damping) ^ step. A body sleeps once its speeds stay below the sleep thresholds for 2 s; a
-/// sleeping body costs nothing per step until it is touched, pushed, moved or woken.
+/// (1 - damping) ^ step. A body sleeps once its speeds (and those of the bodies it touches) stay
+/// below the sleep thresholds for 0.5 s; a sleeping body costs nothing per step until it is touched,
+/// pushed, moved or woken.
 class Rigidbody final : public Component {
  public:
   Rigidbody() = default;
@@ -86,6 +88,7 @@ class Rigidbody final : public Component {
 
  private:
   friend struct physics_detail::WorldState;
+  friend struct PhysicsComponentFields;
   void Changed();
 
   float mass_ = 1.0f;

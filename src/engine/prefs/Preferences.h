@@ -1,22 +1,18 @@
 #pragma once
 
-#include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/prefs/PreferencesFile.h"
 
 namespace engine {
 
 /// The preference container: entry names to entry texts, kept in memory and written to one file
-/// by Save. The file is replaced atomically, so it always holds the entries of one whole Save.
-///
-/// File layout: the line "orefield-prefs 1", a line with the number of entries, then per entry,
-/// in name order, "<name bytes> <text bytes>\n<name><text>\n" with the lengths in decimal. The
-/// lengths make any bytes safe in names and texts; the count makes a file cut short detectable.
+/// (PreferencesFile.h) by Save. The file is replaced atomically, so it always holds the entries of
+/// one whole Save.
 class Preferences {
  public:
-  using Entries = std::map<std::string, std::string, std::less<>>;
+  using Entries = PreferencesFile::Entries;
 
   static constexpr std::string_view kFileName = "prefs.dat";
 
@@ -41,12 +37,6 @@ class Preferences {
 
   const Entries& entries() const { return entries_; }
   const std::string& filePath() const { return filePath_; }
-
-  /// The file bytes of a set of entries.
-  static std::string Encode(const Entries& entries);
-  /// Entries from file bytes; nullopt (with the reason in `error`) when the bytes are not a
-  /// complete, well-formed file.
-  static std::optional<Entries> Decode(std::string_view bytes, std::string* error = nullptr);
 
  private:
   std::string filePath_;

@@ -26,6 +26,7 @@ enum HookMask : uint8_t {
   kHookUpdate = 1 << 0,
   kHookFixedUpdate = 1 << 1,
   kHookLateUpdate = 1 << 2,
+  kHookContacts = 1 << 3,  // a trigger or collision callback: the physics calls only these components
 };
 
 /// A piece of behaviour attached to a game object.
@@ -98,6 +99,9 @@ class Component : public Object {
   virtual void OnCollisionStay(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
+  /// The hooks its type overrides (HookMask bits), as given when it was added.
+  uint8_t hookMask() const { return hooks_; }
+
   /// The per-frame hooks type T overrides, read from its member function types.
   template <typename T>
   static constexpr uint8_t HookMaskOf() {
@@ -105,6 +109,16 @@ class Component : public Object {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    using TriggerHook = void (Component::*)(Collider*);
+    using CollisionHook = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) {
+      m |= kHookContacts;
+    }
     return m;
   }
 

@@ -36,6 +36,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, uint8_
   c->gameObject_ = this;
   c->hooks_ = hooks;
   components_.push_back(std::move(component));
+  ++componentAddCount_;
   if (IsDestroyed()) {
     // Added to an object already on its way out: it goes with the object, without hooks.
     scene_->MarkComponent(c);

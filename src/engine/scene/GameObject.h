@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ class GameObject final : public Object {
 
   /// The components in order; the Transform is always first.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Grows whenever a component is added to any object (the physics caches which colliders have
+  /// contact listeners on it).
+  static uint64_t componentAddCount() { return componentAddCount_; }
 
   /// An active object by name, or by path from a root ("UI/Panel"); null if none.
   static GameObject* Find(std::string_view nameOrPath);
@@ -86,6 +90,7 @@ class GameObject final : public Object {
   bool detached_ = false;  // built but not yet placed in the world (template loading)
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  static inline uint64_t componentAddCount_ = 0;
   size_t sceneIndex_ = 0;
 };
 

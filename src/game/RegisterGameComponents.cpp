@@ -1,0 +1,14 @@
+#include "game/RegisterGameComponents.h"
+
+#include "engine/template/ComponentRegistry.h"
+#include "game/world/Ore.h"
+#include "game/world/OreItem.h"
+
+namespace game {
+
+void RegisterGameComponents() {
+  engine::ComponentRegistry::Register<Ore>("Ore");
+  engine::ComponentRegistry::Register<OreItem>("OreItem");
+}
+
+}  // namespace game
