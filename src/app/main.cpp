@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
 #include "persistence/CustomPrefes.h"
+#include "persistence/CustomPrefesUtil.h"
 
 namespace {
 
@@ -66,8 +69,12 @@ int main(int argc, char** argv) {
   engine::Engine engine(options);
   engine.SetTargetFrameRate(60);
   if (window) window->Attach(engine);
-  engine::Log::Info("orefield {} started ({}; saves in {})", orefield::build::kVersion,
-                    window ? "window" : "headless", dataDir);
+  // A real audio device when a window is open; headless runs record sound silently.
+  engine::AudioSystem audio(engine);
+  if (!orefield::StartServices(cl, engine)) return 1;
+  engine::Log::Info("orefield {} started ({}, {}; saves in {})", orefield::build::kVersion,
+                    window ? "window" : "headless", audio.hasDevice() ? "sound" : "silent", dataDir);
+  orefield::StartMusic();
 
   int64_t frame = 0;
   while (!engine.quitRequested() && !gInterrupted && (!cl.frames || frame < *cl.frames)) {
@@ -75,6 +82,7 @@ int main(int argc, char** argv) {
     ++frame;
   }
   engine.Shutdown();
+  persistence::CustomPrefesUtil::ForceSave();
   window.reset();
   engine::Log::Info("orefield stopped after {} frames", frame);
   return 0;

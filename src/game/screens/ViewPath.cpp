@@ -1,4 +1,4 @@
-#include "screens/ViewPath.h"
+#include "game/screens/ViewPath.h"
 
 namespace screens {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screens/ViewPath.h"
+#include "game/screens/ViewPath.h"
 
 namespace screens {
 namespace {
