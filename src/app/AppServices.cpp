@@ -11,6 +11,7 @@
 #include "engine/ui/UIRoot.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/sound/SoundSwitchStore.h"
+#include "framework/ui/UIServices.h"
 #include "game/RegisterGameComponents.h"
 #include "localization/RegisterComponents.h"
 #include "persistence/CustomPrefesUtil.h"
@@ -68,6 +69,10 @@ bool StartServices(const CommandLine& cl, engine::Engine& /*engine*/) {
   auto& sound = framework::SoundManager::Instance();
   sound.SetSwitchStore(std::make_shared<SavedSoundSwitches>());
   sound.Init();
+  // Buttons give their click sound through the sound manager.
+  framework::UIServices::SetPlaySound([](const std::string& clip, float interval) {
+    framework::SoundManager::Instance().PlaySound(clip, interval).Forget("click sound " + clip);
+  });
   return true;
 }
 
