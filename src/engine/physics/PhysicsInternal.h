@@ -57,7 +57,6 @@ struct ColliderEntry {
   // Whether a component on its object (or its body's object) has contact hooks; recomputed when a
   // component was added anywhere or the body changed. Removals only make it err towards calling.
   uint64_t listenersStamp = ~0ull;
-  const BodyEntry* listenersBody = nullptr;
   bool listeners = true;
   uint64_t stamp = 0;           // transform stamp when last placed (own objects)
   std::vector<uint32_t> partners;  // ids of the colliders it has contact records with

@@ -85,8 +85,9 @@ void ClearManifolds(btBroadphasePair& pair) {
   }
 }
 
-/// Layer filtering happens here, every step, so a matrix change or a new layer applies at once;
-/// a pair that becomes ignored loses its contact points, and with them its contact.
+/// Layer filtering happens here, each step, for every pair with a side awake (and for all pairs
+/// once after a matrix change); a pair that becomes ignored loses its contact points, and with them
+/// its contact.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -220,7 +221,7 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
 
 bool WorldState::HasListeners(ColliderEntry* e) {
   const uint64_t stamp = GameObject::componentAddCount();
-  if (e->listenersStamp == stamp && e->listenersBody == e->body) return e->listeners;
+  if (e->listenersStamp == stamp) return e->listeners;
   auto scan = [](const GameObject* go) {
     for (const auto& c : go->components()) {
       if (c->hookMask() & kHookContacts) return true;
@@ -229,7 +230,6 @@ bool WorldState::HasListeners(ColliderEntry* e) {
   };
   e->listeners = scan(e->collider->gameObject()) || (e->body && scan(e->body->rigidbody->gameObject()));
   e->listenersStamp = stamp;
-  e->listenersBody = e->body;
   return e->listeners;
 }
 
@@ -299,6 +299,7 @@ void WorldState::Attach(ColliderEntry* e, BodyEntry* body) {
 
 void WorldState::Place(ColliderEntry* e, BodyEntry* body) {
   e->body = body;
+  e->listenersStamp = ~0ull;  // the body's object may listen
   if (!body) {
     statics.push_back(e);
   } else if (e->trigger) {
@@ -426,6 +427,7 @@ void WorldState::RemoveBody(Rigidbody* rigidbody, bool quiet) {
   for (ColliderEntry* e : attached) {
     // Quiet (a destructor): the collider components may be gone already, so touch only entries.
     e->body = nullptr;
+    e->listenersStamp = ~0ull;
     RemoveOwnObject(e);
     statics.push_back(e);
     MarkDirty(e);
@@ -489,7 +491,6 @@ void WorldState::BuildCollider(ColliderEntry* e) {
   o->setCollisionFlags(flags);
   o->setFriction(c->friction());
   o->setWorldTransform(ColliderPose(c));
-  e->layer = LayerOf(c);
   o->setUserIndex2(e->layer);
   world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   e->inWorld = true;

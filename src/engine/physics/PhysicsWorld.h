@@ -60,8 +60,10 @@ struct WorldState;
 /// - Callbacks may destroy, deactivate or move anything: each pair is checked again before each
 ///   side and each receiver is called.
 ///
-/// Layers: 0 to 31, every pair colliding until told otherwise; a change applies from the next step
-/// (pairs that touch an ignored layer end with an exit then).
+/// Layers: 0 to 31 (others read as 0), every pair colliding until told otherwise. A matrix change
+/// applies from the next step (pairs that touch an ignored layer end with an exit then); an object's
+/// new layer applies from the next step to pairs where something moves (a resting pair keeps its
+/// contact until a side wakes).
 /// Child colliders are placed in their body when the body is built; a child that moves relative to
 /// its body afterwards keeps its old place until the body is rebuilt (solids) — triggers follow
 /// their transforms every step.

@@ -40,7 +40,7 @@ enum HookMask : uint8_t {
 /// - OnDisable: each time it stops being active and enabled; at destruction, before OnDestroy.
 /// - OnDestroy: once, at the end of the frame in which it (or its object) was destroyed, if it awoke.
 /// - OnApplicationPause(bool), OnApplicationQuit: to active and enabled components.
-/// - Trigger and collision callbacks: from the physics step.
+/// - Trigger and collision callbacks: from the physics step (rules in engine/physics/PhysicsWorld.h).
 /// Every hook call is an error boundary: an exception is logged and the frame goes on.
 class Component : public Object {
  public:
