@@ -2,11 +2,23 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Transform.h"
+#include "game/models/GameEnums.h"
+#include "game/models/OreType.h"
 #include "persistence/SaveRecords.h"
 
 namespace game {
+
+class GameBoard;
+class Ore;
+class OreItem;
 
 /// The model of the game in play. This file holds the level numbers, the session id and the
 /// upgrade levels and values of the five attribute families; the level flow, ore flow, buildings
@@ -85,6 +97,118 @@ class GameModel {
   void LogAttributeUpgrade(int32_t attrId, int32_t attrLv, int32_t costTyp, int32_t cost);
   void LogAssitantAttributeUpgrade(int32_t assId, int32_t attrId, int32_t attrLv, int32_t costTyp, int32_t cost);
   void LogHireAsst(int32_t assId, int32_t costTyp, int32_t costNum);
+
+  // ---- Ore stacks (zone stacks, grid layout) ----
+  using OreStack = std::vector<engine::Ref<OreItem>>;
+
+  /// The level board of the level in play; empty between levels.
+  engine::Ref<GameBoard> gameBoard;
+
+  OreStack collectAreaOres;
+  OreStack onSaleOres;
+  OreStack onSaleRemainOres;
+  OreStack processInputOres;
+  OreStack processOutOres;
+  OreStack onProcessSaleOres;
+  OreStack onProcessSaleRemainOres;
+  /// Collect-area slots that are shown; items past it are parked out of sight.
+  int32_t collectAreaShowMax = 400;
+  /// Stacks marked since the last stack save.
+  std::set<SaveTriggerType> dirtyCollectTypes;
+
+  /// The stack of a save type, or null for a value outside 1-7.
+  OreStack* StackOf(SaveTriggerType type);
+  /// Local position of slot `index` on a width x depth grid; `hidden` parks it at (0, -100, 0).
+  static engine::Vector3 GridSlot(int32_t index, int32_t gridWidth, int32_t gridDepth, engine::Vector3 itemScale,
+                                  engine::Vector3 spacing, bool hidden = false);
+  /// The slot of `index` in `ores`, applying the collect area's display limit.
+  engine::Vector3 SlotFor(const OreStack& ores, int32_t index, int32_t gridWidth, int32_t gridDepth,
+                          engine::Vector3 itemScale, engine::Vector3 spacing) const;
+  /// Re-lay a stack: destroyed entries are dropped, items more than 0.01 off their slot move.
+  void refreshOresLayout(OreStack& ores, int32_t gridWidth, int32_t gridDepth, engine::Vector3 itemScale,
+                         engine::Vector3 spacing);
+  /// Put `num` new pooled items of `oreType` on top of `targetList`, standing in their slots.
+  void GeneratorOres(OreType oreType, int32_t num, int32_t gridWidth, int32_t gridDepth, engine::Vector3 itemScale,
+                     engine::Vector3 spacing, engine::Transform* parent, OreStack& targetList);
+  /// Put `num` new items on the collect area; needs the level board's collect area.
+  void AddCollectOre(OreType oreType, int32_t num, bool save, bool refreshLayout);
+  /// Re-lay the collect area when `ores` is it; `maxShow` is not read (the limit is collectAreaShowMax).
+  void RefreshOresVisibility(const OreStack* ores, int32_t maxShow);
+  /// Mark a stack for the next stack save.
+  void SaveCollect(SaveTriggerType type);
+
+  // ---- Rocks and loose items ----
+  std::vector<engine::Ref<Ore>> Ores;
+  /// Loose items lying in the world.
+  std::vector<engine::Ref<OreItem>> oreItems;
+  /// Items whose place is saved at the next ground-ore save.
+  std::vector<engine::Ref<OreItem>> saveAddOreItems;
+  /// Ids whose saved record goes at the next ground-ore save (read when queued, so a pooled item
+  /// reused meanwhile under a new id removes the right record).
+  std::vector<int32_t> saveRemoveOreItems;
+  bool needSaveOre = false;
+
+  /// A rock for `oreType` from the pools, registered in Ores; null when the pool gives nothing.
+  Ore* GenerateOre(OreType oreType);
+  void ReleaseOre(Ore* item);
+  /// A loose item for `oreType` from the pools; null when the pool gives nothing.
+  OreItem* GenerateOreItem(OreType oreType, engine::Transform* parent = nullptr,
+                           std::optional<engine::Vector3> pos = std::nullopt);
+  /// Return a loose item: its tweens are killed without completion and a pending addition dropped.
+  void ReleaseOreItem(OreItem* item);
+  void AddOreItem(OreItem* item);
+  void RemoveOreItem(OreItem* item);
+  void AddSaveOreItem(OreItem* item);
+  void RemoveSaveOreItem(OreItem* item);
+  /// Physics off: kinematic, no gravity, collider off, settle check stopped.
+  static void DisableItemPhysics(OreItem* item);
+
+  // ---- Debounced ore saves ----
+  struct OreSaveData {
+    int32_t id = 0;
+    int32_t type = 0;
+    engine::Vector3 pos;
+    engine::Vector3 rot;
+  };
+  float lastSaveOreTime = 0.0f;
+  float lastSaveCollectTime = 0.0f;
+
+  /// Ground-ore pump; once per frame from the level board.
+  void UpdateSaveOreItems();
+  /// Stack pump; once per frame after UpdateSaveOreItems.
+  void UpdateSaveCollect();
+  /// Store everything pending now, on this thread, past the 2-second gate (pause, quit, before a
+  /// level is cleared). A save of the same kind still in flight is superseded.
+  void FlushOreSaves();
+  /// Records of a ground-ore turn: `current` with additions merged (rounded to 2 decimals, half to
+  /// even), removals applied and records below the z line dropped. Pure; runs on any thread.
+  static std::vector<persistence::OreItemInfo> BuildOreItemRecords(std::vector<persistence::OreItemInfo> current,
+                                                                   const std::vector<OreSaveData>& adds,
+                                                                   const std::vector<int32_t>& removeIds);
+  /// Round to 2 decimals with ties to even, after widening to double.
+  static double Round2(float value);
+  /// A ground-ore save or stack save is on a worker now.
+  bool oreSaveInFlight() const { return oreSaveGeneration_ != oreSaveStored_; }
+  bool collectSaveInFlight(SaveTriggerType type) const;
+
+ private:
+  void SaveOreItem(bool sync);
+  void DoSaveCollect(SaveTriggerType type, bool sync);
+  void StoreStack(SaveTriggerType type, const std::vector<persistence::TriggerOre>& list);
+
+  std::vector<OreSaveData> _addDataBuffer;
+  std::vector<int32_t> _removeIdBuffer;
+  std::vector<SaveTriggerType> _dirtyTypeBuffer;
+  std::vector<int32_t> _saveTypeListBuffer;
+  // One save in flight per kind: a generation per kind; a worker result is stored only when its
+  // generation is still the newest (a flush supersedes it).
+  // Snapshot of the ground save on a worker, kept so that a flush can fold it in.
+  std::vector<OreSaveData> inflightAdds_;
+  std::vector<int32_t> inflightRemoves_;
+  uint64_t oreSaveGeneration_ = 0;
+  uint64_t oreSaveStored_ = 0;
+  uint64_t collectGeneration_[8] = {};
+  uint64_t collectStored_[8] = {};
 };
 
 }  // namespace game

@@ -1,0 +1,189 @@
+// The two debounced ore saves: the ground-ore list and the seven zone stacks. Records are built on
+// a worker from copies taken on the main thread; the save model is written on the main thread.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/async/Task.h"
+#include "engine/async/Wait.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Time.h"
+#include "game/models/GameModel.h"
+#include "game/models/ModelMgr.h"
+#include "game/world/OreItem.h"
+#include "persistence/StorageModel.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSaveInterval = 2.0f;
+// The z line in single precision: items below it are not kept on the ground.
+constexpr float kLineZ = 2.3f;
+
+persistence::XYZ Rounded(engine::Vector3 v) {
+  return {GameModel::Round2(v.x), GameModel::Round2(v.y), GameModel::Round2(v.z)};
+}
+
+}  // namespace
+
+double GameModel::Round2(float value) {
+  // nearbyint rounds half to even under the default rounding mode.
+  return std::nearbyint(static_cast<double>(value) * 100.0) / 100.0;
+}
+
+std::vector<persistence::OreItemInfo> GameModel::BuildOreItemRecords(std::vector<persistence::OreItemInfo> list,
+                                                                     const std::vector<OreSaveData>& adds,
+                                                                     const std::vector<int32_t>& removeIds) {
+  for (const auto& a : adds) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const persistence::OreItemInfo& r) { return r.Id == a.id; });
+    if (it != list.end()) {
+      it->Position = Rounded(a.pos);
+      it->Rotate = Rounded(a.rot);
+    } else if (a.pos.z >= kLineZ) {
+      persistence::OreItemInfo r;
+      r.Id = a.id;
+      r.OreType = a.type;
+      r.Position = Rounded(a.pos);
+      r.Rotate = Rounded(a.rot);
+      list.push_back(r);
+    }
+  }
+  for (int32_t id : removeIds) std::erase_if(list, [id](const persistence::OreItemInfo& r) { return r.Id == id; });
+  const double line = static_cast<double>(kLineZ);
+  std::erase_if(list, [line](const persistence::OreItemInfo& r) { return !r.Position || r.Position->Z < line; });
+  return list;
+}
+
+bool GameModel::collectSaveInFlight(SaveTriggerType type) const {
+  const auto i = static_cast<size_t>(type);
+  return i < 8 && collectGeneration_[i] != collectStored_[i];
+}
+
+void GameModel::UpdateSaveOreItems() {
+  if (!needSaveOre) return;
+  const float now = engine::Time::time();
+  if (now - lastSaveOreTime <= kSaveInterval) return;
+  if (oreSaveInFlight()) return;  // one in flight: this turn waits, its items stay queued
+  SaveOreItem(false);
+  needSaveOre = false;
+  lastSaveOreTime = now;
+}
+
+void GameModel::SaveOreItem(bool sync) {
+  if (saveAddOreItems.empty() && saveRemoveOreItems.empty() && !(sync && oreSaveInFlight())) return;
+  _addDataBuffer.clear();
+  for (const auto& ref : saveAddOreItems) {
+    OreItem* item = ref.Get();
+    if (!item) continue;
+    auto* t = item->transform();
+    _addDataBuffer.push_back({item->id, static_cast<int32_t>(item->oreType), t->position(), t->eulerAngles()});
+  }
+  saveAddOreItems.clear();
+  _removeIdBuffer.assign(saveRemoveOreItems.begin(), saveRemoveOreItems.end());
+  saveRemoveOreItems.clear();
+
+  // The worker starts from a copy of the cached list taken here, so nothing it touches is shared.
+  std::vector<persistence::OreItemInfo> current = Models().Storage().OreItemList();
+  std::vector<OreSaveData> adds(_addDataBuffer.begin(), _addDataBuffer.end());
+  std::vector<int32_t> removes(_removeIdBuffer.begin(), _removeIdBuffer.end());
+  if (sync && oreSaveInFlight()) current = BuildOreItemRecords(std::move(current), inflightAdds_, inflightRemoves_);
+  const uint64_t generation = ++oreSaveGeneration_;
+  if (sync) {
+    Models().Storage().SetOreItemList(BuildOreItemRecords(std::move(current), adds, removes));
+    oreSaveStored_ = generation;
+    return;
+  }
+  inflightAdds_ = adds;
+  inflightRemoves_ = removes;
+  [](GameModel* self, uint64_t gen, std::vector<persistence::OreItemInfo> cur, std::vector<OreSaveData> a,
+     std::vector<int32_t> r) -> engine::Task<> {
+    co_await engine::SwitchToWorker();
+    auto list = BuildOreItemRecords(std::move(cur), a, r);
+    co_await engine::SwitchToMainThread();
+    if (self->oreSaveGeneration_ != gen) co_return;  // superseded by a flush
+    Models().Storage().SetOreItemList(list);
+    self->oreSaveStored_ = gen;
+  }(this, generation, std::move(current), std::move(adds), std::move(removes))
+      .Forget("SaveOreItem");
+}
+
+void GameModel::UpdateSaveCollect() {
+  if (dirtyCollectTypes.empty()) return;
+  const float now = engine::Time::time();
+  if (now - lastSaveCollectTime <= kSaveInterval) return;
+  lastSaveCollectTime = now;
+  _dirtyTypeBuffer.clear();
+  for (auto it = dirtyCollectTypes.begin(); it != dirtyCollectTypes.end();) {
+    // A stack whose previous save is still on a worker keeps its mark for a later turn.
+    if (collectSaveInFlight(*it)) {
+      ++it;
+      continue;
+    }
+    _dirtyTypeBuffer.push_back(*it);
+    it = dirtyCollectTypes.erase(it);
+  }
+  for (SaveTriggerType type : _dirtyTypeBuffer) DoSaveCollect(type, false);
+}
+
+void GameModel::DoSaveCollect(SaveTriggerType type, bool sync) {
+  OreStack* stack = StackOf(type);
+  if (!stack) return;
+  _saveTypeListBuffer.clear();
+  for (const auto& ref : *stack)
+    if (OreItem* item = ref.Get()) _saveTypeListBuffer.push_back(static_cast<int32_t>(item->oreType));
+  std::vector<int32_t> types(_saveTypeListBuffer.begin(), _saveTypeListBuffer.end());
+  const auto slot = static_cast<size_t>(type);
+  const uint64_t generation = ++collectGeneration_[slot];
+  if (sync) {
+    std::vector<persistence::TriggerOre> list(types.begin(), types.end());
+    StoreStack(type, list);
+    collectStored_[slot] = generation;
+    return;
+  }
+  [](GameModel* self, SaveTriggerType t, uint64_t gen, std::vector<int32_t> ts) -> engine::Task<> {
+    co_await engine::SwitchToWorker();
+    std::vector<persistence::TriggerOre> list;
+    list.reserve(ts.size());
+    for (int32_t v : ts) list.emplace_back(v);
+    co_await engine::SwitchToMainThread();
+    const auto s = static_cast<size_t>(t);
+    if (self->collectGeneration_[s] != gen) co_return;  // superseded by a flush
+    self->StoreStack(t, list);
+    self->collectStored_[s] = gen;
+  }(this, type, generation, std::move(types))
+      .Forget("RunSaveCollectAsync");
+}
+
+void GameModel::StoreStack(SaveTriggerType type, const std::vector<persistence::TriggerOre>& list) {
+  auto& s = Models().Storage();
+  switch (type) {
+    case SaveTriggerType::Collect: s.SetTrigger_CollectArea_OreList(list); break;
+    case SaveTriggerType::Sale: s.SetTrigger_Sale_OreList(list); break;
+    case SaveTriggerType::SaleRemain: s.SetTrigger_SaleRemain_OreList(list); break;
+    case SaveTriggerType::ProcessInput: s.SetTrigger_ProcessInput_OreList(list); break;
+    case SaveTriggerType::ProcessOut: s.SetTrigger_ProcessOut_OreList(list); break;
+    case SaveTriggerType::ProcessSale: s.SetTrigger_ProcessSale_OreList(list); break;
+    case SaveTriggerType::ProcessSaleRemain: s.SetTrigger_ProcessSaleRemain_OreList(list); break;
+    default: break;
+  }
+}
+
+void GameModel::FlushOreSaves() {
+  if (needSaveOre || oreSaveInFlight()) {
+    // A ground save still in flight is superseded: its snapshot is folded into this one.
+    SaveOreItem(true);
+    oreSaveStored_ = oreSaveGeneration_;
+    needSaveOre = false;
+  }
+  lastSaveOreTime = engine::Time::time();
+  _dirtyTypeBuffer.assign(dirtyCollectTypes.begin(), dirtyCollectTypes.end());
+  dirtyCollectTypes.clear();
+  for (size_t i = 1; i < 8; ++i)
+    if (collectGeneration_[i] != collectStored_[i]) _dirtyTypeBuffer.push_back(static_cast<SaveTriggerType>(i));
+  std::sort(_dirtyTypeBuffer.begin(), _dirtyTypeBuffer.end());
+  _dirtyTypeBuffer.erase(std::unique(_dirtyTypeBuffer.begin(), _dirtyTypeBuffer.end()), _dirtyTypeBuffer.end());
+  for (SaveTriggerType type : _dirtyTypeBuffer) DoSaveCollect(type, true);
+  lastSaveCollectTime = engine::Time::time();
+}
+
+}  // namespace game

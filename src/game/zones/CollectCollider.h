@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace game {
+
+/// The collect area, where the vehicle's vacuum drops what it swallows. Its grid and item parent
+/// lay out `GameModel.collectAreaOres`; the zone behaviour arrives with the work zones.
+class CollectCollider : public engine::Component {
+ public:
+  int32_t gridWidth = 6;
+  int32_t gridHeight = 6;
+  /// Parent of the collect-area items.
+  engine::Ref<engine::Transform> node_collects;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "game/zones/ProcessInputTrigger.h"
+#include "game/zones/ProcessOutTrigger.h"
+
+namespace game {
+
+/// The converter: its input and output zones and the conversion interval.
+class ProcessCollider : public engine::Component {
+ public:
+  engine::Ref<::game::ProcessInputTrigger> ProcessInputTrigger;
+  engine::Ref<::game::ProcessOutTrigger> ProcessOutTrigger;
+  /// Seconds between two conversion steps; set from the converter's Speed level.
+  float processTimeInter = 0.5f;
+};
+
+}  // namespace game

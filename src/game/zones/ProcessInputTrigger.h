@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace game {
+
+/// The converter's input zone: grid, item parent and capacity of `GameModel.processInputOres`.
+class ProcessInputTrigger : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> oresParent;
+  int32_t gridWidth = 6;
+  int32_t gridHeight = 6;
+  /// Input capacity; set from the converter's Capacity level.
+  int32_t max_progress = 60;
+  /// The label text: count "/" capacity.
+  std::string progressText;
+
+  /// Refresh the label from the input stack.
+  void UpdateTextProgress();
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace game {
+
+/// The converter's output zone: grid and item parent of `GameModel.processOutOres`.
+class ProcessOutTrigger : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> oresParent;
+  int32_t gridWidth = 6;
+  int32_t gridHeight = 6;
+};
+
+}  // namespace game
