@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/ConfigItems.h"
+#include "config/ConfigTables.h"
 #include "engine/async/Task.h"
 #include "framework/core/Singleton.h"
 #include "framework/json/Json.h"
@@ -18,24 +19,9 @@ namespace config {
 /// asset package, loaded once by Init and read-only afterwards. Lookups scan a table in row order
 /// and answer its first matching row (the record itself, shared; never copy or change it), or null.
 /// Main thread only.
-class ConfigManager : public framework::Singleton<ConfigManager> {
+/// The tables (inherited from ConfigTables) are empty until their load has stored them.
+class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigTables {
  public:
-  // The tables, empty until their load has stored them.
-  std::vector<AssistantUpgradeConfigItem> AssistantUpgradeConfig;
-  std::vector<ConverterUpgradeConfigItem> ConverterUpgradeConfig;
-  std::vector<GuideConfigItem> GuideConfig;
-  std::vector<MainTaskConfigItem> MainTaskConfig;
-  std::vector<OreBlockConfigItem> OreBlockConfig;
-  std::vector<OreConfigItem> OreConfig;
-  std::vector<ParameterConfigItem> ParameterConfig;
-  std::vector<PlayerUpgradeConfigItem> PlayerUpgradeConfig;
-  std::vector<VehicleUpgradeConfigItem> VehicleUpgradeConfig;
-  std::vector<AssistantUnlockConfigItem> AssistantUnlockConfig;
-  std::vector<AccountLevelConfigItem> AccountLevelConfig;
-  std::vector<AccountUpgradeConfigItem> AccountUpgradeConfig;
-  std::vector<BuildingConfigItem> BuildingConfig;
-  std::vector<DailyQuestConfigItem> DailyQuestConfigItems;
-  std::vector<ItemConfigItem> ItemConfig;
   /// The fifteen asset locations, in the order of the fields above.
   std::vector<std::string> Configs;
 
