@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,6 +20,7 @@ namespace game {
 class GameBoard;
 class Ore;
 class OreItem;
+class RobotCtrl;
 
 /// The model of the game in play. This file holds the level numbers, the session id and the
 /// upgrade levels and values of the five attribute families; the level flow, ore flow, buildings
@@ -136,6 +138,42 @@ class GameModel {
   void RefreshOresVisibility(const OreStack* ores, int32_t maxShow);
   /// Mark a stack for the next stack save.
   void SaveCollect(SaveTriggerType type);
+
+  // ---- Transfers ----
+  /// Item size of every stack layout; only its height is read.
+  static constexpr engine::Vector3 kOreItemScale{0.6f, 0.19f, 0.24f};
+  /// Slot spacing when raw ore moves, and when processed ore moves.
+  static constexpr engine::Vector3 kRawOreSpacing{0.32f, 0.19f, 0.24f};
+  static constexpr engine::Vector3 kProcessedOreSpacing{0.6f, 0.19f, 0.24f};
+  /// Seconds one item flies between stacks, and the stagger between the items of a batch.
+  static constexpr float kOreFlyDuration = 0.4f;
+  static constexpr float kOreFlyStagger = 0.04f;
+
+  /// Move up to `maxTransferCount` items from the top of `sourceList` into the slots
+  /// `startTargetIndex`, +1, ... of `targetList` under `targetParent`. The lists change at once; item
+  /// k flies 0.4 s after a delay of k x 0.04 s, `onStart` runs as each flight starts and
+  /// `onFinish(true)` when the last one lands. When nothing moves both run at once.
+  void TransferOres(int32_t gridWidth, int32_t gridDepth, engine::Vector3 itemScale, engine::Vector3 spacing,
+                    OreStack& sourceList, OreStack& targetList, engine::Transform* targetParent,
+                    int32_t maxTransferCount, int32_t startTargetIndex, std::function<void(bool)> onFinish,
+                    std::function<void()> onStart);
+  /// The worker picks up from the collect area, as much as it can still carry.
+  void carryCollectOre();
+  /// The worker picks up from the converter output.
+  void carryProcessOre();
+  /// The worker drops its convertible items into the converter input, up to its free room.
+  void processInputOresFunc();
+  /// One conversion step: the top input item becomes one item of its processOut type on the output.
+  void converProcessInputOres();
+  /// Put one new item of `oreType` on top of the converter output, standing in its slot.
+  void processOutOresFunc(OreType oreType);
+  void RobotCarryCollectOre(RobotCtrl* robot);
+  void RobotCarryProcessOre(RobotCtrl* robot);
+  void RobotProcessInputOresFunc(RobotCtrl* robot);
+  /// The robot unloads at the raw-ore sale point.
+  void RobotSaleCollectOre(RobotCtrl* robot);
+  /// The robot unloads at the processed-ore sale point.
+  void RobotSaleProcessOre(RobotCtrl* robot);
 
   // ---- Rocks and loose items ----
   std::vector<engine::Ref<Ore>> Ores;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
 namespace game {
+
+class RobotCtrl;
 
 /// The raw-ore sale point: its truck and waiting pile share one grid.
 class SaleTrigger : public engine::Component {
@@ -20,6 +23,16 @@ class SaleTrigger : public engine::Component {
   /// The truck's capacity.
   int32_t max_progress = 0;
   bool carReady = false;
+
+  // ---- Transfers ----
+  /// The label text: the truck load count "/" the truck's capacity.
+  std::string progressText;
+  void refreshTextProgress();
+  /// Sell the raw items a robot carries, or the worker's when `robot` is null: each flies, top
+  /// first, to the parked truck while it has room, otherwise onto the waiting pile.
+  void saleCollectOre(RobotCtrl* robot = nullptr);
+  /// A parked truck takes what fits from the top of the waiting pile.
+  void saleRemainCollcetOre();
 };
 
 }  // namespace game
