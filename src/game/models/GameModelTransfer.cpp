@@ -46,8 +46,9 @@ bool PickUp(GameModel& g, const OreCarrier& c, GameModel::OreStack& source, Vect
   if (free <= 0) return false;
   const int32_t n = std::min(free, Count(source));
   if (n <= 0) return false;
-  g.TransferOres(c.gridWidth, c.gridHeight, GameModel::kOreItemScale, spacing, source, *c.stack, c.parent, n, start,
-                 [](bool) {}, std::move(onStart));
+  g.TransferOres(
+      c.gridWidth, c.gridHeight, GameModel::kOreItemScale, spacing, source, *c.stack, c.parent, n, start, [](bool) {},
+      std::move(onStart));
   return true;
 }
 
@@ -177,8 +178,8 @@ void GameModel::RobotProcessInputOresFunc(RobotCtrl* robot) {
 void GameModel::processOutOresFunc(OreType oreType) {
   ProcessOutTrigger* out = OutputZone(gameBoard.Get());
   if (!out) return;
-  GeneratorOres(oreType, 1, out->gridWidth, out->gridHeight, kOreItemScale, kProcessedOreSpacing,
-                out->oresParent.Get(), processOutOres);
+  GeneratorOres(oreType, 1, out->gridWidth, out->gridHeight, kOreItemScale, kProcessedOreSpacing, out->oresParent.Get(),
+                processOutOres);
 }
 
 void GameModel::converProcessInputOres() {
@@ -211,8 +212,7 @@ void GameModel::RobotSaleCollectOre(RobotCtrl* robot) {
 void GameModel::RobotSaleProcessOre(RobotCtrl* robot) {
   if (!robot) return;
   GameBoard* board = gameBoard.Get();
-  if (::game::ProcessSaleTrigger* sale = board ? board->ProcessSaleTrigger.Get() : nullptr)
-    sale->saleCollectOre(robot);
+  if (::game::ProcessSaleTrigger* sale = board ? board->ProcessSaleTrigger.Get() : nullptr) sale->saleCollectOre(robot);
 }
 
 }  // namespace game

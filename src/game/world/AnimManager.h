@@ -22,9 +22,8 @@ class AnimManager : public framework::Singleton<AnimManager> {
   /// identity local rotation, and `onComplete` runs. A flight the item is still on lands first.
   /// Without an item or a parent nothing happens and no callback runs. An item or parent destroyed
   /// on the way skips the moves and the landing; `onComplete` still runs at the end.
-  void playOreAnim(OreItem* oreItem, engine::Transform* targetParent, engine::Vector3 targetLocalPos,
-                   float flyDuration, float delay, std::function<void()> onComplete,
-                   std::function<void()> onStart);
+  void playOreAnim(OreItem* oreItem, engine::Transform* targetParent, engine::Vector3 targetLocalPos, float flyDuration,
+                   float delay, std::function<void()> onComplete, std::function<void()> onStart);
 
   /// Kill every tween of the item (its component, object and node), completing them or not.
   static void KillOreTweens(OreItem* item, bool complete);

@@ -16,6 +16,10 @@ class CollectCollider : public engine::Component {
   int32_t gridHeight = 6;
   /// Parent of the collect-area items.
   engine::Ref<engine::Transform> node_collects;
+
+  // ---- Transfers ----
+  /// Where the robots stand to pick up.
+  engine::Ref<engine::Transform> robotTarget;
 };
 
 }  // namespace game

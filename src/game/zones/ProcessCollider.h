@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "game/zones/ProcessInputTrigger.h"
 #include "game/zones/ProcessOutTrigger.h"
 
@@ -14,6 +15,14 @@ class ProcessCollider : public engine::Component {
   engine::Ref<::game::ProcessOutTrigger> ProcessOutTrigger;
   /// Seconds between two conversion steps; set from the converter's Speed level.
   float processTimeInter = 0.5f;
+
+  // ---- Transfers ----
+  /// The working effect, shown while converting.
+  engine::Ref<engine::Transform> ef_process;
+  /// Starts true so that the stop at set-up always takes effect.
+  bool ef_process_playing = true;
+  /// Seconds gathered towards the next conversion step.
+  float timer = 0.0f;
 };
 
 }  // namespace game

@@ -22,6 +22,10 @@ class ProcessInputTrigger : public engine::Component {
 
   /// Refresh the label from the input stack.
   void UpdateTextProgress();
+
+  // ---- Transfers ----
+  /// Where the robots stand to feed or empty the converter.
+  engine::Ref<engine::Transform> robotTarget;
 };
 
 }  // namespace game

@@ -14,6 +14,10 @@ class ProcessOutTrigger : public engine::Component {
   engine::Ref<engine::Transform> oresParent;
   int32_t gridWidth = 6;
   int32_t gridHeight = 6;
+
+  // ---- Transfers ----
+  /// Where the robots stand to feed or empty the converter.
+  engine::Ref<engine::Transform> robotTarget;
 };
 
 }  // namespace game

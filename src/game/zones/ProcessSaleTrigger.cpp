@@ -5,8 +5,12 @@
 namespace game {
 
 namespace {
-const sale::SaleValues kProcessedSale{true, SaveTriggerType::ProcessSale, SaveTriggerType::ProcessSaleRemain,
-                                      SaveTriggerType::ProcessOut, GameModel::kProcessedOreSpacing, true};
+const sale::SaleValues kProcessedSale{true,
+                                      SaveTriggerType::ProcessSale,
+                                      SaveTriggerType::ProcessSaleRemain,
+                                      SaveTriggerType::ProcessOut,
+                                      GameModel::kProcessedOreSpacing,
+                                      true};
 }
 
 void ProcessSaleTrigger::refreshTextProgress() { sale::RefreshLabel(*this, kProcessedSale); }

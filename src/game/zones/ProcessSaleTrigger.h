@@ -25,6 +25,12 @@ class ProcessSaleTrigger : public engine::Component {
   bool carReady = false;
 
   // ---- Transfers ----
+  /// The truck; without one every sold item goes to the waiting pile.
+  engine::Ref<engine::Transform> node_car;
+  /// Where the robots walk to unload.
+  engine::Ref<engine::Transform> robotTarget;
+  /// The truck is driving in or out.
+  bool isCarAnimating = false;
   /// The label text: the truck load count "/" the truck's capacity.
   std::string progressText;
   void refreshTextProgress();

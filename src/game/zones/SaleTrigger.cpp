@@ -5,8 +5,9 @@
 namespace game {
 
 namespace {
-const sale::SaleValues kRawSale{false, SaveTriggerType::Sale, SaveTriggerType::SaleRemain, SaveTriggerType::Collect,
-                                GameModel::kRawOreSpacing, false};
+const sale::SaleValues kRawSale{
+    false, SaveTriggerType::Sale, SaveTriggerType::SaleRemain, SaveTriggerType::Collect, GameModel::kRawOreSpacing,
+    false};
 }
 
 void SaleTrigger::refreshTextProgress() { sale::RefreshLabel(*this, kRawSale); }

@@ -5,13 +5,13 @@
 #include <string>
 #include <typeindex>
 
+#include "TransferFixture.h"
 #include "engine/assets/AssetManager.h"
 #include "game/models/DailyQuestModel.h"
+#include "game/support/GamePools.h"
 #include "game/world/Ore.h"
 #include "resources/ObjectPoolMgr.h"
 #include "resources/PoolKinds.h"
-#include "TransferFixture.h"
-#include "game/support/GamePools.h"
 
 namespace game::test {
 namespace {
@@ -138,8 +138,9 @@ TEST_F(PooledTransferTest, AnItemConvertedInFlightLandsFirst) {
   OreItem* gold = g.GenerateOreItem(OreType::Gold);
   GameModel::OreStack source{engine::Ref<OreItem>(gold)};
   std::vector<std::string> calls;
-  g.TransferOres(6, 6, GameModel::kOreItemScale, GameModel::kRawOreSpacing, source, g.processInputOres,
-                 input->oresParent.Get(), 1, 0, [&](bool) { calls.push_back("landed"); }, nullptr);
+  g.TransferOres(
+      6, 6, GameModel::kOreItemScale, GameModel::kRawOreSpacing, source, g.processInputOres, input->oresParent.Get(), 1,
+      0, [&](bool) { calls.push_back("landed"); }, nullptr);
   te.Frames(3);
   EXPECT_TRUE(calls.empty());
   g.converProcessInputOres();

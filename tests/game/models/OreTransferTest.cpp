@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "TransferFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "game/models/DailyQuestModel.h"
 #include "game/world/AnimManager.h"
-#include "TransferFixture.h"
 
 namespace game::test {
 namespace {
@@ -40,12 +40,13 @@ TEST_F(TransferTest, ABatchStaggersItsFlightsAndReportsOnceAfterTheLastLanding) 
     std::vector<float> starts;
     std::vector<float> finishes;
     const float t0 = engine::Time::time();
-    g.TransferOres(6, 6, kScale, kRaw, source, target, parent, c.count, 0,
-                   [&](bool ok) {
-                     EXPECT_TRUE(ok);
-                     finishes.push_back(engine::Time::time() - t0);
-                   },
-                   [&] { starts.push_back(engine::Time::time() - t0); });
+    g.TransferOres(
+        6, 6, kScale, kRaw, source, target, parent, c.count, 0,
+        [&](bool ok) {
+          EXPECT_TRUE(ok);
+          finishes.push_back(engine::Time::time() - t0);
+        },
+        [&] { starts.push_back(engine::Time::time() - t0); });
     // The lists change at once, the former top first.
     EXPECT_TRUE(source.empty());
     ASSERT_EQ(target.size(), static_cast<size_t>(c.count));
@@ -81,9 +82,9 @@ TEST_F(TransferTest, WhenNothingMovesBothCallbacksRunAtOnceInOrder) {
     GameModel::OreStack source, target;
     Fill(source, c.sourceCount, 1, OreType::Iron);
     std::vector<std::string> calls;
-    g.TransferOres(6, 6, kScale, kRaw, source, target, Node("t"), c.max, 0,
-                   [&](bool ok) { calls.push_back(ok ? "finish true" : "finish false"); },
-                   [&] { calls.push_back("start"); });
+    g.TransferOres(
+        6, 6, kScale, kRaw, source, target, Node("t"), c.max, 0,
+        [&](bool ok) { calls.push_back(ok ? "finish true" : "finish false"); }, [&] { calls.push_back("start"); });
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "finish true"}));
     EXPECT_EQ(source.size(), static_cast<size_t>(c.sourceCount));
     EXPECT_TRUE(target.empty());
@@ -107,7 +108,8 @@ TEST_F(TransferTest, TheFlightArcsOverTheStraightLineAndMeetsAMovingSlot) {
   engine::Transform* parent = Node("truck");
   parent->SetPosition({10, 0, 0});
   bool landed = false;
-  AnimManager::Instance().playOreAnim(item, parent, {0, 0, 0}, 1.0f, 0.0f, [&] { landed = true; }, nullptr);
+  AnimManager::Instance().playOreAnim(
+      item, parent, {0, 0, 0}, 1.0f, 0.0f, [&] { landed = true; }, nullptr);
   te.Frames(30);  // half the time; the out-quad value is 0.75
   const float t = 0.75f;
   ExpectNearV(item->transform()->position(), {10.0f * t, 4.0f * (t - t * t), 0.0f}, 1e-3f);
@@ -124,11 +126,12 @@ TEST_F(TransferTest, ANewFlightOfTheSameItemLandsTheOldOneFirst) {
   engine::Transform* first = Node("first");
   engine::Transform* second = Node("second");
   std::vector<std::string> calls;
-  AnimManager::Instance().playOreAnim(item, first, {1, 0, 0}, 0.4f, 0.2f, [&] { calls.push_back("first landed"); },
-                                      [&] { calls.push_back("first started"); });
+  AnimManager::Instance().playOreAnim(
+      item, first, {1, 0, 0}, 0.4f, 0.2f, [&] { calls.push_back("first landed"); },
+      [&] { calls.push_back("first started"); });
   te.Frames(3);
-  AnimManager::Instance().playOreAnim(item, second, {2, 0, 0}, 0.4f, 0.0f, [&] { calls.push_back("second landed"); },
-                                      nullptr);
+  AnimManager::Instance().playOreAnim(
+      item, second, {2, 0, 0}, 0.4f, 0.0f, [&] { calls.push_back("second landed"); }, nullptr);
   // Cut short before its delay ran out: the start action is skipped, the landing is not.
   EXPECT_EQ(calls, (std::vector<std::string>{"first landed"}));
   te.Seconds(0.5);
@@ -156,7 +159,8 @@ TEST_F(TransferTest, AnItemOrParentLostOnTheWay) {
     engine::Transform* parent = Node("carrier");
     OreItem* last = source.front().Get();  // flies last
     int finished = 0;
-    g.TransferOres(1, 1, kScale, kRaw, source, target, parent, 2, 0, [&](bool) { ++finished; }, nullptr);
+    g.TransferOres(
+        1, 1, kScale, kRaw, source, target, parent, 2, 0, [&](bool) { ++finished; }, nullptr);
     te.Seconds(0.2);
     c.lose(last, parent);
     te.Seconds(1.0);
@@ -172,7 +176,8 @@ TEST_F(TransferTest, AMissingTargetParentStartsNoFlight) {
   Fill(source, 1, 1, OreType::Iron);
   const Vector3 before = source[0]->transform()->position();
   int calls = 0;
-  g.TransferOres(1, 1, kScale, kRaw, source, target, nullptr, 1, 0, [&](bool) { ++calls; }, [&] { ++calls; });
+  g.TransferOres(
+      1, 1, kScale, kRaw, source, target, nullptr, 1, 0, [&](bool) { ++calls; }, [&] { ++calls; });
   EXPECT_EQ(target.size(), 1u) << "the lists still change";
   Settle();
   EXPECT_EQ(calls, 0);
@@ -222,16 +227,26 @@ TEST_F(TransferTest, PickUpsTakeTheTopOfTheSourceUpToTheFreeRoom) {
     Fill(source, c.source, 0, type);
     const Vector3 spacing = fromOutput ? kProcessed : kRaw;
     // The items that stay keep their slots.
-    if (fromOutput) g.refreshOresLayout(source, 6, 6, kScale, kProcessed);
-    else g.RefreshOresVisibility(&source, 0);
+    if (fromOutput)
+      g.refreshOresLayout(source, 6, 6, kScale, kProcessed);
+    else
+      g.RefreshOresVisibility(&source, 0);
     g.dirtyCollectTypes.clear();
     Take();
 
     switch (c.op) {
-      case PickUpOp::WorkerCollect: g.carryCollectOre(); break;
-      case PickUpOp::WorkerOutput: g.carryProcessOre(); break;
-      case PickUpOp::RobotCollect: g.RobotCarryCollectOre(robot); break;
-      case PickUpOp::RobotOutput: g.RobotCarryProcessOre(robot); break;
+      case PickUpOp::WorkerCollect:
+        g.carryCollectOre();
+        break;
+      case PickUpOp::WorkerOutput:
+        g.carryProcessOre();
+        break;
+      case PickUpOp::RobotCollect:
+        g.RobotCarryCollectOre(robot);
+        break;
+      case PickUpOp::RobotOutput:
+        g.RobotCarryProcessOre(robot);
+        break;
     }
     EXPECT_EQ(Lines(Take(), "sound"), c.soundsAtOnce);
     ASSERT_EQ(carried.size(), static_cast<size_t>(c.carried + c.expectedMoved));
@@ -316,8 +331,10 @@ TEST_F(TransferTest, DropOffTakesOnlyConvertibleItemsTopFirstIntoTheFreeInputSlo
     g.dirtyCollectTypes.clear();
     Take();
 
-    if (robot) g.RobotProcessInputOresFunc(robot);
-    else g.processInputOresFunc();
+    if (robot)
+      g.RobotProcessInputOresFunc(robot);
+    else
+      g.processInputOresFunc();
 
     ASSERT_EQ(g.processInputOres.size(), 57u);
     EXPECT_EQ(g.processInputOres[55]->id, 3);
@@ -452,8 +469,10 @@ TEST_F(TransferTest, SellingFillsTheParkedTruckThenTheWaitingPile) {
     carried.emplace_back(MakeItem(kept, 2));
     carried.emplace_back(MakeItem(sold, 3));
     carried.emplace_back(MakeItem(sold, 4));
-    if (robot) robot->SetCarrying(true);
-    else worker->SetCarrying(true);
+    if (robot)
+      robot->SetCarrying(true);
+    else
+      worker->SetCarrying(true);
     const Vector3 spacing = c.processedPoint ? kProcessed : kRaw;
     engine::Transform* truckParent = c.processedPoint ? processSale->saleOreParent.Get() : sale->saleOreParent.Get();
     engine::Transform* remainParent =
@@ -469,8 +488,10 @@ TEST_F(TransferTest, SellingFillsTheParkedTruckThenTheWaitingPile) {
     Take();
 
     if (robot) {
-      if (c.processedPoint) g.RobotSaleProcessOre(robot);
-      else g.RobotSaleCollectOre(robot);
+      if (c.processedPoint)
+        g.RobotSaleProcessOre(robot);
+      else
+        g.RobotSaleCollectOre(robot);
     } else if (c.processedPoint) {
       processSale->saleCollectOre();
     } else {
@@ -569,20 +590,23 @@ TEST_F(TransferTest, AParkedTruckPullsWhatFitsFromTheTopOfTheWaitingPile) {
     GameModel::OreStack& remain = c.processedPoint ? g.onProcessSaleRemainOres : g.onSaleRemainOres;
     Fill(truck, c.truckBefore, 900, OreType::Iron);
     Fill(remain, c.remainBefore, 0, OreType::Iron);
-    if (c.processedPoint) processSale->max_progress = c.capacity;
-    else sale->max_progress = c.capacity;
+    if (c.processedPoint)
+      processSale->max_progress = c.capacity;
+    else
+      sale->max_progress = c.capacity;
     g.dirtyCollectTypes.clear();
 
-    if (c.processedPoint) processSale->saleRemainCollcetOre();
-    else sale->saleRemainCollcetOre();
+    if (c.processedPoint)
+      processSale->saleRemainCollcetOre();
+    else
+      sale->saleRemainCollcetOre();
 
     ASSERT_EQ(truck.size(), static_cast<size_t>(c.truckBefore + c.expectedPulled));
     EXPECT_EQ(remain.size(), static_cast<size_t>(c.remainBefore - c.expectedPulled));
     for (int k = 0; k < c.expectedPulled; ++k) EXPECT_EQ(truck[c.truckBefore + k]->id, c.remainBefore - 1 - k);
     const Marks expected = c.expectedPulled == 0 ? Marks{}
-                           : c.processedPoint
-                               ? Marks{SaveTriggerType::ProcessSale, SaveTriggerType::ProcessSaleRemain}
-                               : Marks{SaveTriggerType::Sale, SaveTriggerType::SaleRemain};
+                           : c.processedPoint ? Marks{SaveTriggerType::ProcessSale, SaveTriggerType::ProcessSaleRemain}
+                                              : Marks{SaveTriggerType::Sale, SaveTriggerType::SaleRemain};
     EXPECT_EQ(g.dirtyCollectTypes, expected);
     Settle();
     const Vector3 spacing = c.processedPoint ? kProcessed : kRaw;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "framework/sound/SoundManager.h"
@@ -12,7 +13,6 @@
 #include "game/world/GameBoard.h"
 #include "game/world/OreItem.h"
 #include "game/zones/RobotCtrl.h"
-#include "ModelFixture.h"
 
 namespace game::test {
 
