@@ -72,10 +72,11 @@ void DropIntoConverter(GameModel& g, const OreCarrier& c, ProcessInputTrigger& i
   std::function<void(bool)> onFinish = [](bool) {};
   if (c.worker) {
     onStart = ResourceOutFeedback;
-    onFinish = [&g, worker = engine::Ref<PlayerCtrl>(c.worker)](bool) {
+    // Looked up again on landing: the model may have been rebuilt while the items flew.
+    onFinish = [worker = engine::Ref<PlayerCtrl>(c.worker)](bool) {
       if (worker && !worker->carryOre.empty())
-        g.refreshOresLayout(worker->carryOre, worker->gridWidth, worker->gridHeight, GameModel::kOreItemScale,
-                            GameModel::kRawOreSpacing);
+        Models().Game().refreshOresLayout(worker->carryOre, worker->gridWidth, worker->gridHeight,
+                                          GameModel::kOreItemScale, GameModel::kRawOreSpacing);
     };
   }
   g.TransferOres(input.gridWidth, input.gridHeight, GameModel::kOreItemScale, GameModel::kRawOreSpacing, taken,

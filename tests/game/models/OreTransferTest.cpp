@@ -345,6 +345,8 @@ TEST_F(TransferTest, DropOffTakesOnlyConvertibleItemsTopFirstIntoTheFreeInputSlo
     EXPECT_EQ(g.dirtyCollectTypes, (Marks{SaveTriggerType::Collect, SaveTriggerType::ProcessInput}));
     EXPECT_EQ(input->progressText, "57/60");
     EXPECT_TRUE(Take().empty()) << "the sounds come with the flights";
+    // Knocked off its slot meanwhile: the worker's stack is laid again when the last item lands.
+    carried[0]->transform()->SetLocalPosition({5, 5, 5});
 
     Settle();
     const auto later = Take();
@@ -353,6 +355,8 @@ TEST_F(TransferTest, DropOffTakesOnlyConvertibleItemsTopFirstIntoTheFreeInputSlo
     const std::vector<std::string> oneVibration = {"vibrate 20 50"};
     EXPECT_EQ(Lines(later, "sound"), robot ? none : twoOut);
     EXPECT_EQ(Lines(later, "vibrate"), robot ? none : oneVibration);
+    ExpectNearV(carried[0]->transform()->localPosition(),
+                robot ? Vector3{5, 5, 5} : GameModel::GridSlot(0, 1, 1, kScale, kRaw));
     EXPECT_EQ(g.processInputOres[55]->transform()->parent(), input->oresParent.Get());
     ExpectNearV(g.processInputOres[55]->transform()->localPosition(), GameModel::GridSlot(55, 6, 6, kScale, kRaw));
     ExpectNearV(g.processInputOres[56]->transform()->localPosition(), GameModel::GridSlot(56, 6, 6, kScale, kRaw));
