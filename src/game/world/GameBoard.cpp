@@ -1,5 +1,8 @@
 #include "game/world/GameBoard.h"
 
+#include "config/ConfigManager.h"
+#include "engine/async/Wait.h"
+
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "persistence/StorageModel.h"
@@ -53,11 +56,67 @@ void GameBoard::initPlayerCarPos(bool birth) {
   }
 }
 
-void GameBoard::StartPropGen() {}
+void GameBoard::StartPropGen() {
+  StartPropGen1();
+  if (Models().Game().isPlayerInCar()) {
+    StopPropGen2();
+  } else {
+    StartPropGen2();
+  }
+}
 
 void GameBoard::InitPropGen() {
-  if (Models().Storage().IsPropUnlcok()) Models().Game().AddPropItem(PropType::OreGenFixed);
+  GenRandomProp(1);
   StartPropGen();
+}
+
+void GameBoard::StartPropGen1() {
+  if (!Models().Storage().IsPropUnlcok()) return;
+  StopPropGen1();
+  propGen1_ = StartRoutine(PropGenRoutine(2, 5.0f, 35.0f));
+}
+
+void GameBoard::StopPropGen1() {
+  StopRoutine(propGen1_);
+  propGen1_ = {};
+}
+
+void GameBoard::StartPropGen2() {
+  if (!Models().Storage().IsPropUnlcok()) return;
+  StopPropGen2();
+  propGen2_ = StartRoutine(PropGenRoutine(3, 15.0f, 60.0f));
+}
+
+void GameBoard::StopPropGen2() {
+  StopRoutine(propGen2_);
+  propGen2_ = {};
+}
+
+engine::Task<> GameBoard::PropGenRoutine(int32_t kind, float initialDelay, float interval) {
+  co_await engine::Delay(initialDelay);
+  for (;;) {
+    GenRandomProp(kind);
+    co_await engine::Delay(interval);
+  }
+}
+
+void GameBoard::GenRandomProp(int32_t type) {
+  auto& storage = Models().Storage();
+  if (!storage.IsPropUnlcok()) return;
+  GameModel& game = Models().Game();
+  const bool inCar = game.isPlayerInCar();
+  switch (type) {
+    case 1: game.AddPropItem(PropType::OreGenFixed); break;
+    case 2:
+      if (const auto* row = config::ConfigManager::Instance().PickRandomItem(inCar, storage.IsCrystalUnlock()))
+        game.AddPropItem(static_cast<PropType>(row->ItemID));
+      break;
+    case 3:
+      game.AddPropItem(PropType::AssistantUp);
+      game.AddPropItem(PropType::SuperAssistant);
+      break;
+    default: break;
+  }
 }
 
 void GameBoard::CheckGuide(bool addLog) {

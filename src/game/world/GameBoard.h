@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/async/Routine.h"
+#include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -55,13 +57,27 @@ class GameBoard : public engine::Component {
   /// Put the vehicle at its saved pose, or at the child "playerCarBirth" when `birth` or when no
   /// pose is saved, standing still.
   virtual void initPlayerCarPos(bool birth);
-  /// Restart the timed booster routines for walking or driving.
+  /// Restart the timed booster routines while boosters are unlocked: routine 1 (a random booster
+  /// 5 s after and then every 35 s) always, routine 2 (the assistant pair 15 s after and then every
+  /// 60 s) only on foot; in the vehicle routine 2 stops.
   virtual void StartPropGen();
-  /// Ask for the fixed ore generator (while boosters are unlocked), then StartPropGen.
+  /// Ask for the fixed ore generator, then StartPropGen.
   virtual void InitPropGen();
+  void StartPropGen1();
+  void StopPropGen1();
+  void StartPropGen2();
+  void StopPropGen2();
+  /// Drop boosters while they are unlocked: 1 the fixed ore generator, 2 one random booster of the
+  /// worker's mode by weight, 3 the assistant and the super assistant boosters.
+  void GenRandomProp(int32_t type);
   /// Re-run the tutorial step switch for the saved step; with `addLog` a step that shows something
   /// logs its start.
   virtual void CheckGuide(bool addLog);
+
+ private:
+  engine::Task<> PropGenRoutine(int32_t kind, float initialDelay, float interval);
+  engine::Routine propGen1_;
+  engine::Routine propGen2_;
 };
 
 }  // namespace game

@@ -179,5 +179,39 @@ TEST_F(BoardingTest, JoystickMovesFromADeflectionOfOneTenth) {
   EXPECT_FALSE(game().isJoystickMove());
 }
 
+TEST_F(BoardingTest, TheStepSwitchLogsTheStartOfStepsThatShowSomething) {
+  auto start = [](int step) {
+    return "event guide {\"type\":\"guide_start\",\"step\":\"" + std::to_string(step) + "\",\"op\":\"2\"}";
+  };
+  struct Case {
+    int32_t step;
+    bool logs;
+  };
+  const Case cases[] = {{10001, true}, {10006, true}, {10016, true}, {10031, true}, {10003, false},
+                        {10005, false}, {10015, false}, {99999, false}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    SetStep(c.step);
+    Take();
+    board->CheckGuide(true);
+    board->CheckGuide(false);
+    auto events = Only(Take(), "event guide");
+    EXPECT_EQ(events, c.logs ? std::vector<std::string>{start(c.step)} : std::vector<std::string>{});
+  }
+  // A pending side step logs its start on every run, whatever addLog says.
+  SetStep(99999);
+  Models().Storage().addGuideSpecialStep(18001);
+  Take();
+  board->CheckGuide(false);
+  EXPECT_EQ(Only(Take(), "event guide"), (std::vector<std::string>{start(18002)}));
+  Models().Storage().addGuideSpecialStep(19003);
+  board->CheckGuide(false);
+  EXPECT_EQ(Only(Take(), "event guide"), (std::vector<std::string>{start(19004)}));
+  Models().Storage().addGuideSpecialStep(19004);
+  Models().Storage().addGuideSpecialStep(18002);
+  board->CheckGuide(false);
+  EXPECT_TRUE(Only(Take(), "event guide").empty());
+}
+
 }  // namespace
 }  // namespace game::test

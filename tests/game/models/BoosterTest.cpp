@@ -403,3 +403,62 @@ TEST_F(PropTest, UnlockingBoostersSavesTheFlagAndAsksForTheFixedOne) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+class PropRoutineTest : public PropTest {
+ protected:
+  std::vector<std::string> Drops() {
+    std::vector<std::string> ids;
+    const std::string key = "\"booster_id\":\"";
+    for (const auto& line : Only(Take(), "event booster {\"type\":\"pop_up\"")) {
+      const size_t at = line.find(key) + key.size();
+      ids.push_back(line.substr(at, line.find('"', at) - at));
+    }
+    return ids;
+  }
+};
+
+TEST_F(PropRoutineTest, TheRoutinesDropBoostersOnTheirClockAndRestartOnBoarding) {
+  board->runRoutines = true;
+  board->StartPropGen();  // locked: nothing runs
+  h.te().Seconds(20.0);
+  EXPECT_TRUE(Drops().empty());
+
+  game().UnlockProp();  // the fixed ore generator at once, then the routines on foot
+  ASSERT_TRUE(PumpUntil([&] { return !game().Props.empty(); }));
+  EXPECT_EQ(Drops(), (std::vector<std::string>{"11"}));
+  // Only the on-foot boosters (ids 6, 7, 8 in the shipped table) come by routine 1.
+  h.te().Seconds(5.1);
+  ASSERT_TRUE(PumpUntil([&] { return game().Props.size() == 2; }));
+  auto first = Drops();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_TRUE(first[0] == "6" || first[0] == "7" || first[0] == "8") << first[0];
+  h.te().Seconds(10.0);  // 15 s: the assistant pair
+  ASSERT_TRUE(PumpUntil([&] { return game().Props.size() == 4; }));
+  EXPECT_EQ(Drops(), (std::vector<std::string>{"9", "10"}));
+
+  // Boarding restarts routine 1 with its full first delay and stops routine 2.
+  game().playerInCar();
+  Take();
+  h.te().Seconds(4.9);
+  EXPECT_TRUE(Drops().empty());
+  std::vector<std::string> driving;
+  auto collect = [&] {
+    auto more = Drops();
+    driving.insert(driving.end(), more.begin(), more.end());
+    return !driving.empty();
+  };
+  h.te().Seconds(0.2);
+  ASSERT_TRUE(PumpUntil(collect));
+  h.te().Seconds(60.0);  // one more of routine 1 (35 s later), none of routine 2
+  PumpUntil([&] { collect(); return driving.size() >= 2; }, 1.0);
+  h.te().Frames(5);
+  collect();
+  ASSERT_EQ(driving.size(), 2u);
+  for (const auto& id : driving) EXPECT_TRUE(id == "1" || id == "2" || id == "3" || id == "4") << id;
+}
+
+}  // namespace
+}  // namespace game::test

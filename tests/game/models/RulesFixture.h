@@ -60,7 +60,12 @@ struct TraceBoard : GameBoard {
     Timeline().push_back("board initPlayerCarPos " + OnOff(birth));
     GameBoard::initPlayerCarPos(birth);
   }
-  void StartPropGen() override { Timeline().push_back("board StartPropGen"); }
+  /// Whether StartPropGen runs the booster routines or only reports the call.
+  bool runRoutines = false;
+  void StartPropGen() override {
+    Timeline().push_back("board StartPropGen");
+    if (runRoutines) GameBoard::StartPropGen();
+  }
   void InitPropGen() override {
     Timeline().push_back("board InitPropGen");
     GameBoard::InitPropGen();
