@@ -55,8 +55,8 @@ void PlayerCar::ChangeHeadType(CarHeadType type) {
 
 void PlayerCar::UpdateCarSound() {
   StopCarSounds();
-  auto& game = Models().Game();
-  if (!game.gameBoard || !game.isPlayerInCar()) return;
+  const GameBoard* board = Models().Game().gameBoard.Get();
+  if (!board || !board->PlayerCtrl || !board->PlayerCtrl->inCar) return;
   const char* clip = nullptr;
   switch (headType) {
     case CarHeadType::Drill: clip = kDrillLoop; break;
