@@ -118,9 +118,6 @@ class GameModel {
   std::vector<engine::Ref<RobotCtrl>> SuperRobots;
   /// The rock layout each ore area starts with, by area id; read by the ore respawn.
   std::map<int32_t, std::vector<persistence::OreInfo>> OreLevelsOrigin;
-  /// Unix milliseconds of the latest tutorial step start.
-  int64_t guideStartTime = 0;
-
   // Boosters.
   /// Save boosters as unlocked and let the level board place the fixed one and start its routines.
   void UnlockProp();
@@ -173,9 +170,11 @@ class GameModel {
   /// Hire through the save directly; empty when already hired.
   engine::Task<engine::Ref<RobotCtrl>> UnlockRobot(int32_t id);
 
-  // Tutorial step analytics.
+  // Tutorial step analytics (GameModelGuideLog.cpp).
   void LogGuideStart(int32_t step, int32_t op);
   void LogGuideEnd(int32_t step);
+  /// Unix milliseconds of the latest tutorial step start.
+  int64_t guideStartTime = 0;
 
   // ---- Ore stacks (zone stacks, grid layout) ----
   using OreStack = std::vector<engine::Ref<OreItem>>;
