@@ -168,6 +168,12 @@ TEST_F(BoosterTest, MoneyIsTheWholePartOfItsParameterAndAMissingRowDoesNothing) 
   EXPECT_EQ(Models().Currency().Money - before, 250);
   auto t = Take();
   EXPECT_EQ(t.back(), ItemEvent(8, "s1"));
+  // A row without an amount pays nothing (one error line) but still counts as used.
+  ItemRow(8).Parameters = {};
+  game().UseProp(PropType::MoneyAdd);
+  EXPECT_EQ(Models().Currency().Money - before, 250);
+  EXPECT_EQ(Take().back(), ItemEvent(8, "s1"));
+  EXPECT_EQ(h.te().Errors().back(), "UseProp: the money booster has no amount");
   // The row of a timed booster is missing: no effect, no sound, no event.
   auto& items = config::ConfigManager::Instance().ItemConfig;
   std::erase_if(items, [](const auto& row) { return row.ItemID == 3 || row.ItemID == 8; });
@@ -389,6 +395,19 @@ TEST_F(PropTest, RandomBoostersGoByTheRuleOfTheWorkersModeAndAMissingAssetDoesNo
   // Taken by the worker: gone without an event.
   game().RemoveProp(game().Props[0].Get(), -1);
   EXPECT_EQ(game().Props.size(), 1u);
+  EXPECT_TRUE(Only(Take(), "event booster").empty());
+}
+
+TEST_F(PropTest, APropWhoseLevelWentWhileItLoadedIsNotLeftBehind) {
+  auto task = game().GenProp(PropType::DrillUp);
+  game().gameBoard.Reset();
+  ASSERT_TRUE(PumpUntil([&] { return task.IsDone(); }));
+  EXPECT_FALSE(task.Result());
+  game().AddPropItem(PropType::DrillUp);
+  h.te().Frames(30);
+  PumpUntil([] { return false; }, 0.2);
+  EXPECT_TRUE(game().Props.empty());
+  EXPECT_EQ(board->propParent->childCount(), 0);
   EXPECT_TRUE(Only(Take(), "event booster").empty());
 }
 
