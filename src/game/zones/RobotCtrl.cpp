@@ -35,6 +35,7 @@ void RobotCtrl::RegisterFields(engine::FieldRegistry<RobotCtrl>& f) {
       .Field("moveSpeed", &RobotCtrl::moveSpeed)
       .Field("maxCarryOreCount", &RobotCtrl::maxCarryOreCount)
       .Field("isSuper", &RobotCtrl::isSuper)
+      .Field("isCarrying", &RobotCtrl::isCarrying)
       .Field("eft_power", &RobotCtrl::eft_power);
 }
 
