@@ -1,8 +1,10 @@
 #include "game/RegisterGameComponents.h"
 
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/template/ComponentRegistry.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"
+#include "game/world/PropTrigger.h"
 #include "game/zones/MoneyTrigger.h"
 #include "game/zones/RobotCtrl.h"
 
@@ -12,7 +14,10 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<Ore>("Ore");
   engine::ComponentRegistry::Register<OreItem>("OreItem");
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
+  engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");
+  // The robot templates carry their agent; its settings stay the engine's defaults.
+  engine::ComponentRegistry::Register<engine::NavMeshAgent>("NavMeshAgent");
 }
 
 }  // namespace game

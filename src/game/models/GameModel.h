@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/buff/BuffManager.h"
 #include "game/models/GameEnums.h"
 #include "game/models/OreType.h"
 #include "persistence/SaveRecords.h"
@@ -18,9 +21,12 @@
 namespace game {
 
 class GameBoard;
+class GameView;
 class Ore;
 class OreItem;
+class PropTrigger;
 class RobotCtrl;
+class UIGuideCtrl;
 
 /// The model of the game in play. This file holds the level numbers, the session id and the
 /// upgrade levels and values of the five attribute families; the level flow, ore flow, buildings
@@ -99,6 +105,77 @@ class GameModel {
   void LogAttributeUpgrade(int32_t attrId, int32_t attrLv, int32_t costTyp, int32_t cost);
   void LogAssitantAttributeUpgrade(int32_t assId, int32_t attrId, int32_t attrLv, int32_t costTyp, int32_t cost);
   void LogHireAsst(int32_t assId, int32_t costTyp, int32_t costNum);
+
+  // ---- Buffs, boosters, boarding and buildings ----
+  /// The timed effects; lives as long as the model.
+  BuffManager buffMgr;
+  /// The HUD and the screen guide while they exist; each publishes itself when it is created.
+  engine::Ref<GameView> gameView;
+  engine::Ref<UIGuideCtrl> uiGuideCtrl;
+  /// The booster props on the map, in the order they were added.
+  std::vector<engine::Ref<PropTrigger>> Props;
+  /// The hired assistants' robots, and the super assistants of the booster.
+  std::vector<engine::Ref<RobotCtrl>> Robots;
+  std::vector<engine::Ref<RobotCtrl>> SuperRobots;
+  /// The rock layout each ore area starts with, by area id; read by the ore respawn.
+  std::map<int32_t, std::vector<persistence::OreInfo>> OreLevelsOrigin;
+  // Boosters.
+  /// Save boosters as unlocked and let the level board place the fixed one and start its routines.
+  void UnlockProp();
+  /// A new copy of the booster prop "Prop_Prop" + type under the board's prop parent; empty when
+  /// there is no such asset or the level went meanwhile.
+  engine::Task<engine::Ref<engine::GameObject>> GenProp(PropType propType);
+  /// Create, place, start and register one booster prop, on later frames; logs its "pop_up".
+  void AddPropItem(PropType propType);
+  /// Take a prop off the map; a reason of 0 or more logs the "over" event.
+  void RemoveProp(PropTrigger* propTrigger, int32_t reason);
+  /// Apply a booster: its buff, the ore respawn or money; then the sound and the "resource" event.
+  void UseProp(PropType propType);
+  void AddBuff() {}
+  /// Where a booster prop goes: 1.0 around the vehicle away from rocks near the fixed ore
+  /// generator, or within 2-3 of the worker on the navigation mesh. Draws from engine::Random.
+  engine::Vector3 PropPositionByCar();
+  engine::Vector3 PropPositionOnFoot();
+
+  // Boarding.
+  void playerInCar();
+  /// `resetCarPos` also puts the vehicle back at its birth point.
+  void playerOutCar(bool resetCarPos);
+  /// Needs a loaded level.
+  bool isPlayerInCar();
+  /// The joystick is pushed 0.1 or more; false without a joystick.
+  bool isJoystickMove();
+
+  // Buildings, crystal and assistants.
+  /// Save a building's state, announce it ("Update_Build_State") and log "build".
+  void SetBuildingState(int32_t buildId, int32_t state);
+  /// The saved state, 0 (None) for a building without a record.
+  int32_t GetBuildingState(int32_t buildId);
+  /// The dig depth reaches ore area `level`.
+  bool IsOreLevelUnlock(int32_t level);
+  bool IsDrillUnlock() const { return true; }
+  bool IsCollectUnlock() const { return true; }
+  bool IsCrystalUnlock();
+  /// Save the crystal head as unlocked and send "Crystal_Unlock" (every call).
+  void UnlockCrystal();
+  /// Hire assistant `id` (saved at once, "upgrade_attr", "hire_asst") and bring its robot in.
+  engine::Task<engine::Ref<RobotCtrl>> UnlockAssistant(int32_t id, int32_t costTyp, int32_t costNum);
+  /// The robot "Robot_Robot" + id at birth point id - 1, appended to Robots; empty when it cannot
+  /// be made or the level went meanwhile.
+  engine::Task<engine::Ref<RobotCtrl>> GenRobot(int32_t id);
+  /// A super robot "Robot_SuperRobot" at birth point 0, appended to SuperRobots; a robot whose buff
+  /// ended while it loaded is destroyed instead.
+  engine::Task<engine::Ref<RobotCtrl>> GenSuperRobot(int32_t id);
+  /// Destroy every live super robot with this robot id.
+  void RemoveSuperRobot(int32_t id);
+  /// Hire through the save directly; empty when already hired.
+  engine::Task<engine::Ref<RobotCtrl>> UnlockRobot(int32_t id);
+
+  // Tutorial step analytics (GameModelGuideLog.cpp).
+  void LogGuideStart(int32_t step, int32_t op);
+  void LogGuideEnd(int32_t step);
+  /// Unix milliseconds of the latest tutorial step start.
+  int64_t guideStartTime = 0;
 
   // ---- Ore stacks (zone stacks, grid layout) ----
   using OreStack = std::vector<engine::Ref<OreItem>>;

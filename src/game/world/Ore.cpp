@@ -20,4 +20,10 @@ void Ore::RegisterFields(engine::FieldRegistry<Ore>& f) {
       .Field("curHp", &Ore::curHp);
 }
 
+void Ore::ResetModel() {
+  if (!modelParent) return;
+  for (int i = 0; i < modelParent->childCount(); ++i)
+    modelParent->GetChild(i)->gameObject()->SetActive(i >= curTriggerTimes);
+}
+
 }  // namespace game

@@ -47,6 +47,10 @@ class Ore : public engine::Component {
   float curHp = 100.0f;
 
   static void RegisterFields(engine::FieldRegistry<Ore>& f);
+
+  // ---- Buffs, boosters, boarding and buildings ----
+  /// Show every part of the model, then hide the first curTriggerTimes parts.
+  void ResetModel();
 };
 
 }  // namespace game

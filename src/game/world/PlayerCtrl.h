@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "game/world/OreItem.h"
@@ -24,6 +26,21 @@ class PlayerCtrl : public engine::Component {
   bool carrying = false;
 
   void SetCarrying(bool value) { carrying = value; }
+
+  // ---- Buffs, boosters, boarding and buildings ----
+  engine::Ref<engine::Rigidbody> rigidbody;
+  /// Walking dust; hidden while driving.
+  engine::Ref<engine::GameObject> eft_walk;
+  /// Walking speed; recomputed by UpdateSpeed.
+  float moveSpeed = 5.0f;
+
+  /// Driving: the body turns kinematic and the dust hides; on foot the reverse. Sets inCar.
+  virtual void SetInCar(bool inCarState);
+  /// Walking speed from the upgrade value, the speed booster and the walking factor; a missing
+  /// table value keeps the old speed.
+  void UpdateSpeed();
+  /// Capacity from the upgrade value plus the capacity booster's items.
+  void UpdateCarryCount();
 };
 
 }  // namespace game

@@ -1,0 +1,82 @@
+#include "game/guide/UIGuideCtrl.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/template/Template.h"
+#include "engine/tween/TweenManager.h"
+#include "game/models/GameModel.h"
+#include "game/models/ModelMgr.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kFingers[] = {"rightDown", "leftDown", "rightUp", "leftUp"};
+
+}  // namespace
+
+void UIGuideCtrl::OnViewAwake() {
+  Models().Game().uiGuideCtrl = this;
+  // The template hand of the layout is never shown itself.
+  if (hand && hand->scene()) hand->SetActive(false);
+}
+
+void UIGuideCtrl::ShowWeakGuide(engine::Ref<engine::Transform> targetUI, engine::Ref<engine::Transform> parent,
+                                GuideFingerType fingerType, std::function<void()> onComplete,
+                                engine::Vector2 offset) {
+  if (!targetUI || !hand) return;
+  if (activeGuides.count(targetUI)) StopGuide(targetUI);
+  engine::GameObject* clone = engine::Instantiate(*hand);
+  clone->SetActive(true);
+  clone->transform()->SetParent(parent ? parent.Get() : transform(), false);
+  for (int i = 0; i < 4; ++i) {
+    if (engine::Transform* finger = clone->transform()->Find(kFingers[i]))
+      finger->gameObject()->SetActive(static_cast<int>(fingerType) == i + 1);
+  }
+  clone->transform()->SetPosition(targetUI->position() + targetUI->TransformDirection({offset.x, offset.y, 0.0f}));
+  clone->transform()->SetLocalScale({1, 1, 1});
+  if (auto* tweens = engine::TweenManager::Current()) {
+    tweens->Scale(engine::Ref<engine::Transform>(clone->transform()), 0.8f, scaleDuration)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+  }
+  GuideItem item{targetUI, clone, targetUI->GetComponent<engine::Button>(), std::move(onComplete), 0};
+  if (item.targetButton) {
+    item.clickListener = item.targetButton->onClick().AddListener(this, [this, targetUI] { OnTargetClicked(targetUI); });
+  } else {
+    engine::Log::Warning("WeakGuide: Target {} is not a Button!", targetUI->name());
+  }
+  activeGuides[targetUI] = std::move(item);
+}
+
+void UIGuideCtrl::StopGuide(engine::Ref<engine::Transform> targetUI) {
+  if (!targetUI) return;
+  auto it = activeGuides.find(targetUI);
+  if (it == activeGuides.end()) return;
+  GuideItem& item = it->second;
+  if (engine::GameObject* handObject = item.handInstance.Get()) {
+    if (auto* tweens = engine::TweenManager::Current()) tweens->Kill(handObject->transform());
+    handObject->scene()->Destroy(handObject);
+  }
+  if (item.targetButton && item.clickListener) item.targetButton->onClick().RemoveListener(item.clickListener);
+  activeGuides.erase(it);
+}
+
+void UIGuideCtrl::StopAllGuides() {
+  std::vector<engine::Ref<engine::Transform>> targets;
+  for (const auto& [target, item] : activeGuides) targets.push_back(target);
+  for (const auto& target : targets) StopGuide(target);
+  activeGuides.clear();
+}
+
+void UIGuideCtrl::OnTargetClicked(engine::Ref<engine::Transform> targetUI) {
+  auto it = activeGuides.find(targetUI);
+  if (it == activeGuides.end()) return;
+  // A copy: the action may replace or stop this very guide.
+  auto action = it->second.onCompleteCallback;
+  if (action) action();
+  StopGuide(targetUI);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "game/world/PlayerCtrl.h"
+
+#include "game/models/GameModel.h"
+#include "game/models/ModelMgr.h"
+#include "game/world/BuffValues.h"
+
+namespace game {
+
+void PlayerCtrl::SetInCar(bool inCarState) {
+  if (rigidbody) rigidbody->SetIsKinematic(inCarState);
+  if (eft_walk) eft_walk->SetActive(!inCarState);
+  inCar = inCarState;
+}
+
+void PlayerCtrl::UpdateSpeed() {
+  float factor = 1.0f;
+  if (BuffActive(BuffType::PlayerSpeedUp)) {
+    auto p = ItemParameter(ToInt(PropType::PlayerSpeedUp), 0);
+    if (!p) return;
+    factor += *p;
+  }
+  auto tuning = TuningValue(8);
+  if (!tuning) return;
+  moveSpeed = Models().Game().GetPlayerSpeedV() * factor * *tuning;
+}
+
+void PlayerCtrl::UpdateCarryCount() {
+  int32_t count = Whole(Models().Game().GetPlayerCapacityV());
+  if (BuffActive(BuffType::PlayerCapacityUp)) {
+    auto p = ItemParameter(ToInt(PropType::PlayerCapacityUp), 0);
+    if (!p) return;
+    count += Whole(*p);
+  }
+  maxCarryOreCount = count;
+}
+
+}  // namespace game
