@@ -23,9 +23,9 @@ class PlayerCtrl : public engine::Component {
   engine::Ref<engine::Transform> carryOreParent;
   int32_t gridWidth = 1;
   int32_t gridHeight = 1;
-  bool carrying = false;
+  bool isCarrying = false;
 
-  void SetCarrying(bool value) { carrying = value; }
+  void SetCarrying(bool value) { isCarrying = value; }
 
   // ---- Buffs, boosters, boarding and buildings ----
   engine::Ref<engine::Rigidbody> rigidbody;

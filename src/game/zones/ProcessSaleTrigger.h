@@ -21,7 +21,7 @@ class ProcessSaleTrigger : public engine::Component {
   /// Parent of the waiting pile.
   engine::Ref<engine::Transform> saleRemainParent;
   /// The truck's capacity.
-  int32_t max_progress = 0;
+  int32_t max_progress = 40;
   bool carReady = false;
 
   // ---- Transfers ----

@@ -253,7 +253,7 @@ TEST_F(TransferTest, PickUpsTakeTheTopOfTheSourceUpToTheFreeRoom) {
     ASSERT_EQ(source.size(), static_cast<size_t>(c.source - c.expectedMoved));
     for (int k = 0; k < c.expectedMoved; ++k) EXPECT_EQ(carried[c.carried + k]->id, c.source - 1 - k);
     const bool carries = !carried.empty() && c.expectedMoved > 0;
-    EXPECT_EQ(robot ? robot->isCarrying : worker->carrying, carries);
+    EXPECT_EQ(robot ? robot->isCarrying : worker->isCarrying, carries);
     EXPECT_TRUE(g.dirtyCollectTypes.empty()) << "a pick-up marks nothing";
 
     Settle();
@@ -341,7 +341,7 @@ TEST_F(TransferTest, DropOffTakesOnlyConvertibleItemsTopFirstIntoTheFreeInputSlo
     EXPECT_EQ(g.processInputOres[56]->id, 1);
     EXPECT_EQ(Ids(carried), (std::vector<int32_t>{2}));
     ExpectNearV(carried[0]->transform()->localPosition(), GameModel::GridSlot(0, 1, 1, kScale, kRaw));
-    EXPECT_EQ(robot ? robot->isCarrying : worker->carrying, true);
+    EXPECT_EQ(robot ? robot->isCarrying : worker->isCarrying, true);
     EXPECT_EQ(g.dirtyCollectTypes, (Marks{SaveTriggerType::Collect, SaveTriggerType::ProcessInput}));
     EXPECT_EQ(input->progressText, "57/60");
     EXPECT_TRUE(Take().empty()) << "the sounds come with the flights";
@@ -397,7 +397,7 @@ TEST_F(TransferTest, DropOffThatTakesNothingChangesNothing) {
     EXPECT_TRUE(g.dirtyCollectTypes.empty());
     EXPECT_EQ(input->progressText, "untouched");
     EXPECT_TRUE(Take().empty());
-    EXPECT_FALSE(worker->carrying);
+    EXPECT_FALSE(worker->isCarrying);
     g.processInputOres.clear();
     worker->carryOre.clear();
   }
@@ -409,7 +409,7 @@ TEST_F(TransferTest, ADropOffOfTheWholeLoadLeavesTheCarrierEmptyHanded) {
   Fill(worker->carryOre, 3, 1, OreType::Copper, OreType::CopperProcess);
   g.processInputOresFunc();
   EXPECT_TRUE(worker->carryOre.empty());
-  EXPECT_FALSE(worker->carrying);
+  EXPECT_FALSE(worker->isCarrying);
   EXPECT_EQ(Ids(g.processInputOres), (std::vector<int32_t>{3, 2, 1}));
 }
 
@@ -511,7 +511,7 @@ TEST_F(TransferTest, SellingFillsTheParkedTruckThenTheWaitingPile) {
     EXPECT_EQ(order, (std::vector<int32_t>{4, 3, 1}));
     EXPECT_EQ(Ids(carried), (std::vector<int32_t>{2}));
     ExpectNearV(carried[0]->transform()->localPosition(), GameModel::GridSlot(0, 1, 1, kScale, spacing));
-    EXPECT_EQ(robot ? robot->isCarrying : worker->carrying, true) << "still carries the other kind";
+    EXPECT_EQ(robot ? robot->isCarrying : worker->isCarrying, true) << "still carries the other kind";
     const Marks expectedMarks =
         c.processedPoint
             ? Marks{SaveTriggerType::ProcessOut, SaveTriggerType::ProcessSale, SaveTriggerType::ProcessSaleRemain}
@@ -549,7 +549,7 @@ TEST_F(TransferTest, SellingTheWholeLoadClearsTheCarryingFlag) {
   Fill(worker->carryOre, 2, 1, OreType::Iron);
   sale->saleCollectOre();
   EXPECT_TRUE(worker->carryOre.empty());
-  EXPECT_FALSE(worker->carrying);
+  EXPECT_FALSE(worker->isCarrying);
   EXPECT_EQ(g.onSaleOres.size(), 2u);
 }
 
