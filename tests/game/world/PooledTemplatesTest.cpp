@@ -22,6 +22,7 @@
 #include "resources/RegisterComponents.h"
 #include "support/TestEngine.h"
 #include "support/TestPackage.h"
+#include "../ShippedPools.h"
 
 namespace game {
 namespace {
@@ -42,22 +43,8 @@ std::map<int, nlohmann::json> TableById(const char* file) {
 class PooledTemplatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::RegisterPhysicsComponents();
-    resources::RegisterComponentTypes();
-    RegisterGameComponents();
-    engine::AssetManager::Reset();
-    auto& p = engine::AssetManager::GetOrCreatePackage("GameRes");
-    auto r = p.Initialize(
-        {engine::AssetPaths::PackageFolder("GameRes"), std::make_shared<resources::FileOffsetDecryption>()});
-    ASSERT_TRUE(r.succeeded) << r.error;
-    engine::AssetManager::SetDefaultPackage(p);
-
-    mgr = te.Instantiate(R"({"name": "ObjectPoolMgr", "components": [{"type": "ObjectPoolMgr"}]})")
-              ->GetComponent<ObjectPoolMgr>();
-    engine::Task<> init = mgr->Init();
-    for (int i = 0; i < 600 && !init.IsDone(); ++i) te.Frames(1);
-    ASSERT_TRUE(init.IsSucceeded());
-    init.Result();
+    mgr = test::FillShippedPools(te);
+    ASSERT_NE(mgr, nullptr);
   }
   void TearDown() override { engine::AssetManager::Reset(); }
 
