@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/screens/LoadingView.h"
 #include "game/world/GameBoard.h"
 #include "game/world/OreItem.h"
@@ -304,6 +306,44 @@ TEST_F(SessionTest, GuideStepsMeasureFromTheLastStart) {
                         R"(event guide {"type":"guide_start","step":"10020","op":"1"})",
                         R"(event guide {"type":"guide_end","step":"10020","result":"1","dur":"1500","reason":"0"})",
                         R"(event guide {"type":"guide_end","step":"10021","result":"1","dur":"2000","reason":"0"})"}));
+}
+
+TEST_F(SessionTest, AJumpThatOutlivesItsModelStopsQuietly) {
+  StartLevel();
+  g().jumpLevel(2, false).Forget("jump");
+  Relaunch();  // the models made again while the jump waits out its second
+  te.Seconds(1.5);
+  EXPECT_EQ(g().status, GameStatus::Ready);
+  EXPECT_FALSE(g().gameMain);
+  EXPECT_FALSE(g().isJumpingLevel());
+  EXPECT_TRUE(te.Errors().empty());
+}
+
+TEST_F(SessionTest, TheLoadingBarFillsForwardAndThePopupClosesOnce) {
+  h.AddResource("Loading/LoadingView", R"({"name": "LoadingView",
+      "components": [{"type": "RectTransform"},
+                     {"type": "LoadingView", "fields": {"_slider": {"ref": "Bar"}, "_progressText": {"ref": "Label"},
+                                                         "_content": {"ref": "Bar"}, "_animType": 1}}],
+      "children": [{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]},
+                   {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})");
+  ASSERT_TRUE(h.Open("Loading", framework::ViewType::PopUp));
+  ASSERT_TRUE(h.Open("Loading", framework::ViewType::PopUp));  // a second one that keeps loading
+  auto* view = dynamic_cast<screens::LoadingView*>(h.manager().GetViewComp("Loading"));
+  ASSERT_NE(view, nullptr);
+  auto& bar = te.Get<engine::Slider>("UI/PopUp/LoadingView/Bar");
+  auto& label = te.Get<engine::Text>("UI/PopUp/LoadingView/Label");
+  te.Seconds(4.0);
+  EXPECT_NEAR(bar.value(), 0.4f, 0.01f);
+  view->WaitClose(0.1f);
+  te.Frames(1);  // a sixth of the new span: the label starts again, the bar does not move back
+  EXPECT_NEAR(bar.value(), 0.4f, 0.01f);
+  EXPECT_EQ(label.text(), "16%");
+  te.Seconds(0.1);
+  EXPECT_FLOAT_EQ(bar.value(), 1.0f);
+  te.Seconds(0.5);
+  // Only the finished popup went, although it kept updating through its closing animation; the
+  // one still loading stays up.
+  EXPECT_EQ(Showing("Loading"), 1u);
 }
 
 class CustomDataPlatform : public TimelinePlatform {
