@@ -205,10 +205,11 @@ class GameModel {
     std::vector<OreSaveData> adds;
     std::vector<int32_t> removes;
   };
-  /// Apply the passes in order to `list`; a pass applied twice changes nothing more.
+  /// Apply the passes in order to `list`. Pure; runs on any thread.
   static std::vector<persistence::OreItemInfo> ApplyPasses(std::vector<persistence::OreItemInfo> list,
                                                            const std::vector<OreSavePass>& passes);
-  /// A turn ended without a stored file: its passes go first into the next turn.
+  /// A turn ended without a stored file: its passes (none after a failed write) go first into the
+  /// next turn, which runs even with nothing new queued.
   void RequeueOrePasses(std::vector<OreSavePass> passes);
 
   std::vector<OreSaveData> _addDataBuffer;
@@ -245,7 +246,8 @@ class GameModel {
   int32_t guideCollectOreNum = 0;
 
   /// Build the level under `root` (kept from the first call) and start it. A level template that
-  /// is missing or cannot be loaded fails the task with one error line for its observer.
+  /// is missing or cannot be loaded fails the task: the failure reaches whoever awaits it, or is
+  /// logged once when nobody does.
   engine::Task<> loadGame(engine::Transform* root);
   /// Start time, state Going, a new session id, then the screen guide and the HUD.
   engine::Task<> startGame();

@@ -64,7 +64,10 @@ std::vector<persistence::OreItemInfo> GameModel::ApplyPasses(std::vector<persist
 }
 
 void GameModel::RequeueOrePasses(std::vector<OreSavePass> passes) {
-  // Passes queued by an even earlier failure stay first: the order of the queue is the order of play.
+  // A failed write needs no passes: the save model's cached list already holds the turn's records
+  // and only the file is behind, so an empty pass is enough to have the next turn write it. Passes
+  // queued by an even earlier failure stay first: the order of the queue is the order of play.
+  if (passes.empty()) passes.emplace_back();
   retryPasses_.insert(retryPasses_.end(), std::make_move_iterator(passes.begin()), std::make_move_iterator(passes.end()));
   needSaveOre = true;
 }
@@ -112,7 +115,7 @@ void GameModel::SaveOreItem(bool sync) {
   if (sync) {
     const bool stored = Models().Storage().SetOreItemList(ApplyPasses(std::move(current), passes));
     oreSaveStored_ = generation;
-    if (!stored) RequeueOrePasses(std::move(passes));
+    if (!stored) RequeueOrePasses({});
     return;
   }
   inflightPasses_ = passes;
@@ -131,8 +134,12 @@ void GameModel::SaveOreItem(bool sync) {
     if (self->oreSaveGeneration_ != gen) co_return;  // superseded by a flush
     self->oreSaveStored_ = gen;
     self->inflightPasses_.clear();
-    if (!list) engine::Log::Error("SaveOreItem: building the records failed: {}", error);
-    if (!list || !Models().Storage().SetOreItemList(*list)) self->RequeueOrePasses(std::move(ps));
+    if (!list) {
+      engine::Log::Error("SaveOreItem: building the records failed: {}", error);
+      self->RequeueOrePasses(std::move(ps));
+    } else if (!Models().Storage().SetOreItemList(*list)) {
+      self->RequeueOrePasses({});
+    }
   }(this, alive_, generation, std::move(current), std::move(passes))
       .Forget("SaveOreItem");
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -82,9 +81,11 @@ TEST_F(SessionTest, EveryStartedGameHasANewSessionIdAndIsCounted) {
   StartLevel();
   const std::string first = g().SessionId;
   Finish(g().startGame());
-  const std::regex hex32("[0-9a-f]{32}");
-  EXPECT_TRUE(std::regex_match(first, hex32)) << first;
-  EXPECT_TRUE(std::regex_match(g().SessionId, hex32)) << g().SessionId;
+  auto hex32 = [](const std::string& id) {
+    return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+  };
+  EXPECT_TRUE(hex32(first)) << first;
+  EXPECT_TRUE(hex32(g().SessionId)) << g().SessionId;
   EXPECT_NE(first, g().SessionId);
   EXPECT_EQ(g().showGameCount, 2);
 }
