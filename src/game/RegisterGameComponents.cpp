@@ -2,6 +2,8 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/template/ComponentRegistry.h"
+#include "game/screens/LoadingView.h"
+#include "game/world/GameBoard.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"
 #include "game/world/PropTrigger.h"
@@ -13,6 +15,8 @@ namespace game {
 void RegisterGameComponents() {
   engine::ComponentRegistry::Register<Ore>("Ore");
   engine::ComponentRegistry::Register<OreItem>("OreItem");
+  engine::ComponentRegistry::Register<GameBoard>("GameBoard");
+  engine::ComponentRegistry::Register<screens::LoadingView>("LoadingView");
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");

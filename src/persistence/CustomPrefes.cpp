@@ -100,18 +100,19 @@ std::string CustomPrefes::GetBinaryFilePath(std::string_view key) const {
   return BinaryFilePath(engine::Application::persistentDataPath(), key);
 }
 
-void CustomPrefes::WriteBinaryBytes(std::string_view key, std::string_view bytes) {
+bool CustomPrefes::WriteBinaryBytes(std::string_view key, std::string_view bytes) {
   if (engine::Application::persistentDataPath().empty()) {
     ReportWriteFailure(key, "no persistent data folder is set");
-    return;
+    return false;
   }
   try {
     engine::AtomicFile::Write(GetBinaryFilePath(key), bytes);
   } catch (const engine::FileError& e) {
     ReportWriteFailure(key, e.what());
-    return;
+    return false;
   }
   FlushThisFrame();
+  return true;
 }
 
 std::optional<std::string> CustomPrefes::ReadBinary(std::string_view key) {

@@ -77,10 +77,11 @@ class CustomPrefes {
 
   /// Replace the key's list file with `value`. On failure writes the error line "SaveBinary 失败
   /// (Key: <key>): <reason>" and leaves the old file as it was. The preference container is
-  /// flushed in the same frame, so the two stay consistent after a crash.
+  /// flushed in the same frame, so the two stay consistent after a crash. True when the file was
+  /// replaced.
   template <typename T>
-  void SaveBinary(std::string_view key, const std::vector<T>& value) {
-    WriteBinary(key, [&] { return EncodeListFile(value); });
+  bool SaveBinary(std::string_view key, const std::vector<T>& value) {
+    return WriteBinary(key, [&] { return EncodeListFile(value); });
   }
   /// A null value writes nothing and leaves any existing file unchanged.
   template <typename T>
@@ -139,17 +140,17 @@ class CustomPrefes {
   std::string GetBinaryFilePath(std::string_view key) const;
 
   template <typename Encode>
-  void WriteBinary(std::string_view key, Encode&& encode) {
+  bool WriteBinary(std::string_view key, Encode&& encode) {
     std::string bytes;
     try {
       bytes = encode();
     } catch (const nrbf::NrbfError& e) {
       ReportWriteFailure(key, e.what());
-      return;
+      return false;
     }
-    WriteBinaryBytes(key, bytes);
+    return WriteBinaryBytes(key, bytes);
   }
-  void WriteBinaryBytes(std::string_view key, std::string_view bytes);
+  bool WriteBinaryBytes(std::string_view key, std::string_view bytes);
   std::optional<std::string> ReadBinary(std::string_view key);
   static void ReportWriteFailure(std::string_view key, std::string_view reason);
   static void ReportUnreadable(std::string_view key, std::string_view reason);

@@ -39,9 +39,10 @@ class CustomPrefesUtil {
     return playPrefes().ReadyToGetValue(key, defaultValue);
   }
 
+  /// True when the file was replaced; a failure is logged by the store.
   template <typename T>
-  static void SaveBinary(std::string_view key, const std::vector<T>& value) {
-    playPrefes().SaveBinary(key, value);
+  static bool SaveBinary(std::string_view key, const std::vector<T>& value) {
+    return playPrefes().SaveBinary(key, value);
   }
   template <typename T>
   static void SaveBinary(std::string_view key, const std::vector<T>* value) {

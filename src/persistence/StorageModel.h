@@ -163,7 +163,7 @@ class StorageModel {
     StoreJson(persistence::keys::BuildingStates, BuildingStates_, value);
   }
 
-  // List files (cached).
+  // List files (cached). The ore-item and zone-stack setters say whether the file was written.
   std::vector<persistence::OreInfo>& OreList() { return CachedFile(persistence::keys::OreList, OreList_); }
   void SetOreList(const std::vector<persistence::OreInfo>& value) {
     StoreFile(persistence::keys::OreList, OreList_, value);
@@ -171,50 +171,50 @@ class StorageModel {
   std::vector<persistence::OreItemInfo>& OreItemList() {
     return CachedFile(persistence::keys::OreItemList, OreItemList_);
   }
-  void SetOreItemList(const std::vector<persistence::OreItemInfo>& value) {
-    StoreFile(persistence::keys::OreItemList, OreItemList_, value);
+  bool SetOreItemList(const std::vector<persistence::OreItemInfo>& value) {
+    return StoreFile(persistence::keys::OreItemList, OreItemList_, value);
   }
   std::vector<persistence::TriggerOre>& Trigger_CollectArea_OreList() {
     return CachedFile(persistence::keys::Trigger_CollectArea_OreList, zones_[0]);
   }
-  void SetTrigger_CollectArea_OreList(const std::vector<persistence::TriggerOre>& value) {
-    StoreFile(persistence::keys::Trigger_CollectArea_OreList, zones_[0], value);
+  bool SetTrigger_CollectArea_OreList(const std::vector<persistence::TriggerOre>& value) {
+    return StoreFile(persistence::keys::Trigger_CollectArea_OreList, zones_[0], value);
   }
   std::vector<persistence::TriggerOre>& Trigger_Sale_OreList() {
     return CachedFile(persistence::keys::Trigger_Sale_OreList, zones_[1]);
   }
-  void SetTrigger_Sale_OreList(const std::vector<persistence::TriggerOre>& value) {
-    StoreFile(persistence::keys::Trigger_Sale_OreList, zones_[1], value);
+  bool SetTrigger_Sale_OreList(const std::vector<persistence::TriggerOre>& value) {
+    return StoreFile(persistence::keys::Trigger_Sale_OreList, zones_[1], value);
   }
   std::vector<persistence::TriggerOre>& Trigger_SaleRemain_OreList() {
     return CachedFile(persistence::keys::Trigger_SaleRemain_OreList, zones_[2]);
   }
-  void SetTrigger_SaleRemain_OreList(const std::vector<persistence::TriggerOre>& value) {
-    StoreFile(persistence::keys::Trigger_SaleRemain_OreList, zones_[2], value);
+  bool SetTrigger_SaleRemain_OreList(const std::vector<persistence::TriggerOre>& value) {
+    return StoreFile(persistence::keys::Trigger_SaleRemain_OreList, zones_[2], value);
   }
   std::vector<persistence::TriggerOre>& Trigger_ProcessInput_OreList() {
     return CachedFile(persistence::keys::Trigger_ProcessInput_OreList, zones_[3]);
   }
-  void SetTrigger_ProcessInput_OreList(const std::vector<persistence::TriggerOre>& value) {
-    StoreFile(persistence::keys::Trigger_ProcessInput_OreList, zones_[3], value);
+  bool SetTrigger_ProcessInput_OreList(const std::vector<persistence::TriggerOre>& value) {
+    return StoreFile(persistence::keys::Trigger_ProcessInput_OreList, zones_[3], value);
   }
   std::vector<persistence::TriggerOre>& Trigger_ProcessOut_OreList() {
     return CachedFile(persistence::keys::Trigger_ProcessOut_OreList, zones_[4]);
   }
-  void SetTrigger_ProcessOut_OreList(const std::vector<persistence::TriggerOre>& value) {
-    StoreFile(persistence::keys::Trigger_ProcessOut_OreList, zones_[4], value);
+  bool SetTrigger_ProcessOut_OreList(const std::vector<persistence::TriggerOre>& value) {
+    return StoreFile(persistence::keys::Trigger_ProcessOut_OreList, zones_[4], value);
   }
   std::vector<persistence::TriggerOre>& Trigger_ProcessSale_OreList() {
     return CachedFile(persistence::keys::Trigger_ProcessSale_OreList, zones_[5]);
   }
-  void SetTrigger_ProcessSale_OreList(const std::vector<persistence::TriggerOre>& value) {
-    StoreFile(persistence::keys::Trigger_ProcessSale_OreList, zones_[5], value);
+  bool SetTrigger_ProcessSale_OreList(const std::vector<persistence::TriggerOre>& value) {
+    return StoreFile(persistence::keys::Trigger_ProcessSale_OreList, zones_[5], value);
   }
   std::vector<persistence::TriggerOre>& Trigger_ProcessSaleRemain_OreList() {
     return CachedFile(persistence::keys::Trigger_ProcessSaleRemain_OreList, zones_[6]);
   }
-  void SetTrigger_ProcessSaleRemain_OreList(const std::vector<persistence::TriggerOre>& value) {
-    StoreFile(persistence::keys::Trigger_ProcessSaleRemain_OreList, zones_[6], value);
+  bool SetTrigger_ProcessSaleRemain_OreList(const std::vector<persistence::TriggerOre>& value) {
+    return StoreFile(persistence::keys::Trigger_ProcessSaleRemain_OreList, zones_[6], value);
   }
 
   // Guide steps.
@@ -290,10 +290,10 @@ class StorageModel {
     return *cache;
   }
   template <typename T>
-  static void StoreFile(const persistence::keys::File<T>& key, std::optional<std::vector<T>>& cache,
+  static bool StoreFile(const persistence::keys::File<T>& key, std::optional<std::vector<T>>& cache,
                         const std::vector<T>& value) {
     if (!cache || &*cache != &value) cache = value;
-    persistence::CustomPrefesUtil::SaveBinary(key.name, *cache);
+    return persistence::CustomPrefesUtil::SaveBinary(key.name, *cache);
   }
 
   // The default building list with each entry's BuildMoney from the table; nullopt while the

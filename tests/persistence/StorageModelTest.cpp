@@ -273,7 +273,7 @@ TEST_F(StorageModelTest, LooseItemsOnTheGroundOnlyAreAdded) {
 
 TEST_F(StorageModelTest, EachZoneStackHasItsOwnFile) {
   using Getter = std::vector<TriggerOre>& (StorageModel::*)();
-  using Setter = void (StorageModel::*)(const std::vector<TriggerOre>&);
+  using Setter = bool (StorageModel::*)(const std::vector<TriggerOre>&);
   struct Zone {
     const char* key;
     Getter get;
@@ -295,7 +295,7 @@ TEST_F(StorageModelTest, EachZoneStackHasItsOwnFile) {
   };
   int32_t type = 1;
   for (const auto& z : zones) {
-    (model_.*z.set)(std::vector<TriggerOre>(static_cast<size_t>(type), TriggerOre(type)));
+    EXPECT_TRUE((model_.*z.set)(std::vector<TriggerOre>(static_cast<size_t>(type), TriggerOre(type)))) << z.key;
     ++type;
   }
   StorageModel next;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -171,12 +172,6 @@ class GameModel {
   /// Hire through the save directly; empty when already hired.
   engine::Task<engine::Ref<RobotCtrl>> UnlockRobot(int32_t id);
 
-  // Tutorial step analytics (GameModelGuideLog.cpp).
-  void LogGuideStart(int32_t step, int32_t op);
-  void LogGuideEnd(int32_t step);
-  /// Unix milliseconds of the latest tutorial step start.
-  int64_t guideStartTime = 0;
-
   // ---- Ore stacks (zone stacks, grid layout) ----
   using OreStack = std::vector<engine::Ref<OreItem>>;
 
@@ -309,7 +304,20 @@ class GameModel {
  private:
   void SaveOreItem(bool sync);
   void DoSaveCollect(SaveTriggerType type, bool sync);
-  void StoreStack(SaveTriggerType type, const std::vector<persistence::TriggerOre>& list);
+  /// False when the file could not be written.
+  bool StoreStack(SaveTriggerType type, const std::vector<persistence::TriggerOre>& list);
+
+  // One snapshot of the ground queue: additions are merged, then removals applied.
+  struct OreSavePass {
+    std::vector<OreSaveData> adds;
+    std::vector<int32_t> removes;
+  };
+  /// Apply the passes in order to `list`. Pure; runs on any thread.
+  static std::vector<persistence::OreItemInfo> ApplyPasses(std::vector<persistence::OreItemInfo> list,
+                                                           const std::vector<OreSavePass>& passes);
+  /// A turn ended without a stored file: its passes (none after a failed write) go first into the
+  /// next turn, which runs even with nothing new queued.
+  void RequeueOrePasses(std::vector<OreSavePass> passes);
 
   std::vector<OreSaveData> _addDataBuffer;
   std::vector<int32_t> _removeIdBuffer;
@@ -317,13 +325,69 @@ class GameModel {
   std::vector<int32_t> _saveTypeListBuffer;
   // One save in flight per kind: a generation per kind; a worker result is stored only when its
   // generation is still the newest (a flush supersedes it).
-  // Snapshot of the ground save on a worker, kept so that a flush can fold it in.
-  std::vector<OreSaveData> inflightAdds_;
-  std::vector<int32_t> inflightRemoves_;
+  // Passes of the ground save on a worker, kept so that a flush can fold them in.
+  std::vector<OreSavePass> inflightPasses_;
+  // Passes of failed ground turns, applied before the next turn's own.
+  std::vector<OreSavePass> retryPasses_;
   uint64_t oreSaveGeneration_ = 0;
   uint64_t oreSaveStored_ = 0;
   uint64_t collectGeneration_[8] = {};
   uint64_t collectStored_[8] = {};
+  // Worker steps hold this weakly: a result that comes back after the model is gone is dropped.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+
+  // ---- Session flow ----
+ public:
+  /// The state of the game; written only by setGameState.
+  GameStatus status = GameStatus::Ready;
+  /// Parent of the level copy; kept from the first loadGame.
+  engine::Ref<engine::Transform> gameRoot;
+  /// The level copy in play; destroyed by jumpLevel.
+  engine::Ref<engine::GameObject> gameMain;
+  /// Unix milliseconds when the current game started.
+  int64_t levelStartTime = 0;
+  /// Games started since the process began.
+  int32_t showGameCount = 0;
+  /// Tutorial counters, set and counted down by the tutorial.
+  int32_t guideDestoryOreNum = 0;
+  int32_t guideCollectOreNum = 0;
+
+  /// Build the level under `root` (kept from the first call) and start it. A level template that
+  /// is missing or cannot be loaded fails the task: the failure reaches whoever awaits it, or is
+  /// logged once when nobody does.
+  engine::Task<> loadGame(engine::Transform* root);
+  /// Start time, state Going, a new session id, then the screen guide and the HUD.
+  engine::Task<> startGame();
+  /// A new SessionId: 32 lowercase hex digits.
+  void GenSessionid();
+  /// Set status; Win and Lose also announce the end of the game.
+  void setGameState(GameStatus state);
+  /// Let go of the level: the ore saves are flushed first, then the lists are emptied.
+  void clear();
+  void recyclAll() {}
+  /// Tear the level down and load it again as `level`. A second jump while one runs is ignored.
+  /// A failure leaves the loading popup open.
+  engine::Task<> jumpLevel(int32_t level, bool reset);
+  /// jumpLevel(startLevel, false).
+  engine::Task<> restartGame();
+  /// Pause: previous state kept, every running tween paused, GAME_PAUSE. Nothing while paused.
+  void pauseGame();
+  /// Back to the state before the pause, the paused tweens resumed, GAME_RESUME. Nothing unless paused.
+  void resumeGame();
+  /// Hand {"level": level} to the platform.
+  void SetCustomData();
+  void LogGuideStart(int32_t step, int32_t op);
+  void LogGuideEnd(int32_t step);
+  /// The application pauses or quits: the ore saves are stored now, then the preference store is
+  /// written to disk, before this returns.
+  void FlushSavesForPauseOrQuit();
+  /// A level jump is under way.
+  bool isJumpingLevel() const { return jumpingLevel_; }
+
+ private:
+  GameStatus pauseStatus = GameStatus::Ready;
+  int64_t guideStartTime = 0;
+  bool jumpingLevel_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,9 @@
 // a worker from copies taken on the main thread; the save model is written on the main thread.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/async/Task.h"
 #include "engine/async/Wait.h"
@@ -54,6 +57,21 @@ std::vector<persistence::OreItemInfo> GameModel::BuildOreItemRecords(std::vector
   return list;
 }
 
+std::vector<persistence::OreItemInfo> GameModel::ApplyPasses(std::vector<persistence::OreItemInfo> list,
+                                                             const std::vector<OreSavePass>& passes) {
+  for (const auto& pass : passes) list = BuildOreItemRecords(std::move(list), pass.adds, pass.removes);
+  return list;
+}
+
+void GameModel::RequeueOrePasses(std::vector<OreSavePass> passes) {
+  // A failed write needs no passes: the save model's cached list already holds the turn's records
+  // and only the file is behind, so an empty pass is enough to have the next turn write it. Passes
+  // queued by an even earlier failure stay first: the order of the queue is the order of play.
+  if (passes.empty()) passes.emplace_back();
+  retryPasses_.insert(retryPasses_.end(), std::make_move_iterator(passes.begin()), std::make_move_iterator(passes.end()));
+  needSaveOre = true;
+}
+
 bool GameModel::collectSaveInFlight(SaveTriggerType type) const {
   const auto i = static_cast<size_t>(type);
   return i < 8 && collectGeneration_[i] != collectStored_[i];
@@ -64,13 +82,14 @@ void GameModel::UpdateSaveOreItems() {
   const float now = engine::Time::time();
   if (now - lastSaveOreTime <= kSaveInterval) return;
   if (oreSaveInFlight()) return;  // one in flight: this turn waits, its items stay queued
-  SaveOreItem(false);
   needSaveOre = false;
   lastSaveOreTime = now;
+  SaveOreItem(false);  // a failed store sets needSaveOre again
 }
 
 void GameModel::SaveOreItem(bool sync) {
-  if (saveAddOreItems.empty() && saveRemoveOreItems.empty() && !(sync && oreSaveInFlight())) return;
+  if (saveAddOreItems.empty() && saveRemoveOreItems.empty() && retryPasses_.empty() && !(sync && oreSaveInFlight()))
+    return;
   _addDataBuffer.clear();
   for (const auto& ref : saveAddOreItems) {
     OreItem* item = ref.Get();
@@ -82,28 +101,46 @@ void GameModel::SaveOreItem(bool sync) {
   _removeIdBuffer.assign(saveRemoveOreItems.begin(), saveRemoveOreItems.end());
   saveRemoveOreItems.clear();
 
+  // The snapshot: a superseded save's passes, then failed turns', then this turn's.
+  std::vector<OreSavePass> passes;
+  if (sync && oreSaveInFlight()) passes = std::move(inflightPasses_);
+  inflightPasses_.clear();
+  for (auto& p : retryPasses_) passes.push_back(std::move(p));
+  retryPasses_.clear();
+  passes.push_back({std::vector<OreSaveData>(_addDataBuffer.begin(), _addDataBuffer.end()),
+                    std::vector<int32_t>(_removeIdBuffer.begin(), _removeIdBuffer.end())});
   // The worker starts from a copy of the cached list taken here, so nothing it touches is shared.
   std::vector<persistence::OreItemInfo> current = Models().Storage().OreItemList();
-  std::vector<OreSaveData> adds(_addDataBuffer.begin(), _addDataBuffer.end());
-  std::vector<int32_t> removes(_removeIdBuffer.begin(), _removeIdBuffer.end());
-  if (sync && oreSaveInFlight()) current = BuildOreItemRecords(std::move(current), inflightAdds_, inflightRemoves_);
   const uint64_t generation = ++oreSaveGeneration_;
   if (sync) {
-    Models().Storage().SetOreItemList(BuildOreItemRecords(std::move(current), adds, removes));
+    const bool stored = Models().Storage().SetOreItemList(ApplyPasses(std::move(current), passes));
     oreSaveStored_ = generation;
+    if (!stored) RequeueOrePasses({});
     return;
   }
-  inflightAdds_ = adds;
-  inflightRemoves_ = removes;
-  [](GameModel* self, uint64_t gen, std::vector<persistence::OreItemInfo> cur, std::vector<OreSaveData> a,
-     std::vector<int32_t> r) -> engine::Task<> {
+  inflightPasses_ = passes;
+  [](GameModel* self, std::weak_ptr<const bool> alive, uint64_t gen, std::vector<persistence::OreItemInfo> cur,
+     std::vector<OreSavePass> ps) -> engine::Task<> {
     co_await engine::SwitchToWorker();
-    auto list = BuildOreItemRecords(std::move(cur), a, r);
+    std::optional<std::vector<persistence::OreItemInfo>> list;
+    std::string error;
+    try {
+      list = ApplyPasses(std::move(cur), ps);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
     co_await engine::SwitchToMainThread();
+    if (alive.expired()) co_return;           // the model went meanwhile
     if (self->oreSaveGeneration_ != gen) co_return;  // superseded by a flush
-    Models().Storage().SetOreItemList(list);
     self->oreSaveStored_ = gen;
-  }(this, generation, std::move(current), std::move(adds), std::move(removes))
+    self->inflightPasses_.clear();
+    if (!list) {
+      engine::Log::Error("SaveOreItem: building the records failed: {}", error);
+      self->RequeueOrePasses(std::move(ps));
+    } else if (!Models().Storage().SetOreItemList(*list)) {
+      self->RequeueOrePasses({});
+    }
+  }(this, alive_, generation, std::move(current), std::move(passes))
       .Forget("SaveOreItem");
 }
 
@@ -136,44 +173,55 @@ void GameModel::DoSaveCollect(SaveTriggerType type, bool sync) {
   const uint64_t generation = ++collectGeneration_[slot];
   if (sync) {
     std::vector<persistence::TriggerOre> list(types.begin(), types.end());
-    StoreStack(type, list);
     collectStored_[slot] = generation;
+    // A stack that could not be stored is marked again: the next turn stores it as it is then.
+    if (!StoreStack(type, list)) dirtyCollectTypes.insert(type);
     return;
   }
-  [](GameModel* self, SaveTriggerType t, uint64_t gen, std::vector<int32_t> ts) -> engine::Task<> {
+  [](GameModel* self, std::weak_ptr<const bool> alive, SaveTriggerType t, uint64_t gen,
+     std::vector<int32_t> ts) -> engine::Task<> {
     co_await engine::SwitchToWorker();
-    std::vector<persistence::TriggerOre> list;
-    list.reserve(ts.size());
-    for (int32_t v : ts) list.emplace_back(v);
+    std::optional<std::vector<persistence::TriggerOre>> list;
+    std::string error;
+    try {
+      list.emplace();
+      list->reserve(ts.size());
+      for (int32_t v : ts) list->emplace_back(v);
+    } catch (const std::exception& e) {
+      list.reset();
+      error = e.what();
+    }
     co_await engine::SwitchToMainThread();
+    if (alive.expired()) co_return;  // the model went meanwhile
     const auto s = static_cast<size_t>(t);
     if (self->collectGeneration_[s] != gen) co_return;  // superseded by a flush
-    self->StoreStack(t, list);
     self->collectStored_[s] = gen;
-  }(this, type, generation, std::move(types))
+    if (!list) engine::Log::Error("RunSaveCollectAsync: building the records failed: {}", error);
+    if (!list || !self->StoreStack(t, *list)) self->dirtyCollectTypes.insert(t);
+  }(this, alive_, type, generation, std::move(types))
       .Forget("RunSaveCollectAsync");
 }
 
-void GameModel::StoreStack(SaveTriggerType type, const std::vector<persistence::TriggerOre>& list) {
+bool GameModel::StoreStack(SaveTriggerType type, const std::vector<persistence::TriggerOre>& list) {
   auto& s = Models().Storage();
   switch (type) {
-    case SaveTriggerType::Collect: s.SetTrigger_CollectArea_OreList(list); break;
-    case SaveTriggerType::Sale: s.SetTrigger_Sale_OreList(list); break;
-    case SaveTriggerType::SaleRemain: s.SetTrigger_SaleRemain_OreList(list); break;
-    case SaveTriggerType::ProcessInput: s.SetTrigger_ProcessInput_OreList(list); break;
-    case SaveTriggerType::ProcessOut: s.SetTrigger_ProcessOut_OreList(list); break;
-    case SaveTriggerType::ProcessSale: s.SetTrigger_ProcessSale_OreList(list); break;
-    case SaveTriggerType::ProcessSaleRemain: s.SetTrigger_ProcessSaleRemain_OreList(list); break;
-    default: break;
+    case SaveTriggerType::Collect: return s.SetTrigger_CollectArea_OreList(list);
+    case SaveTriggerType::Sale: return s.SetTrigger_Sale_OreList(list);
+    case SaveTriggerType::SaleRemain: return s.SetTrigger_SaleRemain_OreList(list);
+    case SaveTriggerType::ProcessInput: return s.SetTrigger_ProcessInput_OreList(list);
+    case SaveTriggerType::ProcessOut: return s.SetTrigger_ProcessOut_OreList(list);
+    case SaveTriggerType::ProcessSale: return s.SetTrigger_ProcessSale_OreList(list);
+    case SaveTriggerType::ProcessSaleRemain: return s.SetTrigger_ProcessSaleRemain_OreList(list);
+    default: return true;
   }
 }
 
 void GameModel::FlushOreSaves() {
   if (needSaveOre || oreSaveInFlight()) {
     // A ground save still in flight is superseded: its snapshot is folded into this one.
-    SaveOreItem(true);
-    oreSaveStored_ = oreSaveGeneration_;
     needSaveOre = false;
+    SaveOreItem(true);  // a failed store sets needSaveOre again
+    oreSaveStored_ = oreSaveGeneration_;
   }
   lastSaveOreTime = engine::Time::time();
   _dirtyTypeBuffer.assign(dirtyCollectTypes.begin(), dirtyCollectTypes.end());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/AssetPaths.h"
@@ -34,7 +36,11 @@ inline resources::ObjectPoolMgr* FillPoolsFromPackage(orefield::test::TestEngine
   auto* mgr = te.Instantiate(R"({"name": "ObjectPoolMgr", "components": [{"type": "ObjectPoolMgr"}]})")
                   ->GetComponent<resources::ObjectPoolMgr>();
   engine::Task<> init = mgr->Init();
-  for (int i = 0; i < 600 && !init.IsDone(); ++i) te.Frames(1);
+  // Bundles open on worker threads while headless frames take no time.
+  for (int i = 0; i < 2000 && !init.IsDone(); ++i) {
+    if (i >= 600) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    te.Frames(1);
+  }
   if (!init.IsSucceeded()) {
     ADD_FAILURE() << "the pools did not fill";
     return nullptr;

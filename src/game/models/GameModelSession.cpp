@@ -1,0 +1,202 @@
+// The flow of a game: loading the level template, starting it, clearing it, jumping to a level,
+// pausing and resuming, the session id and the tutorial step analytics. Main thread only; the
+// level operations resume on later frames and re-check the model after every await.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/assets/AssetManager.h"
+#include "engine/async/Wait.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
+#include "framework/json/JsonWriter.h"
+#include "framework/log/Debugger.h"
+#include "framework/message/GameEvent.h"
+#include "framework/message/MessageManager.h"
+#include "framework/time/TimeUtil.h"
+#include "framework/ui/UIManager.h"
+#include "game/models/CommonModel.h"
+#include "game/models/GameConst.h"
+#include "game/models/GameModel.h"
+#include "game/screens/LoadingView.h"
+#include "game/screens/ViewPath.h"
+#include "game/world/GameBoard.h"
+#include "persistence/CustomPrefesUtil.h"
+#include "persistence/SaveKeys.h"
+#include "platform/LogMgr.h"
+#include "platform/PlatformHelper.h"
+
+namespace game {
+
+namespace {
+
+int64_t NowMs() { return framework::TimeUtil::GetCurrentUTCMilliSeconds(); }
+
+void SendEmpty(std::string_view name) {
+  framework::MessageManager::Instance().SendMessage(name, engine::Ref<engine::GameObject>(), nullptr);
+}
+
+}  // namespace
+
+engine::Task<> GameModel::loadGame(engine::Transform* root) {
+  if (!gameRoot) gameRoot = root;
+  const engine::Ref<engine::Transform> parent = root;
+  const bool hadParent = root != nullptr;
+  setGameState(GameStatus::Ready);
+  const std::weak_ptr<const bool> alive = alive_;
+  const std::string location(GameConst::GameMain);
+  const engine::AssetHandle handle = co_await engine::AssetManager::LoadAssetAsync(location);
+  if (alive.expired()) co_return;
+  const auto* tmpl = handle.As<engine::TemplateAsset>();
+  // Without its template there is no level to play: the caller's chain stops here (no game is
+  // started and a loading popup stays up).
+  if (!tmpl) {
+    if (handle.isFailed())
+      throw std::runtime_error(fmt::format("loadGame: the level template '{}' could not be loaded: {}", location, handle.error()));
+    throw std::runtime_error(fmt::format("loadGame: there is no level template at '{}'", location));
+  }
+  if (hadParent && !parent) co_return;  // the scene went while the template loaded
+  engine::Scene* scene = parent ? parent->gameObject()->scene() : engine::Scene::Active();
+  if (!scene) throw std::logic_error("loadGame: there is no scene to build the level in");
+  engine::GameObject* level = tmpl->value().Instantiate(*scene, parent.Get());
+  gameMain = level;
+  // Activating the copy creates its level board, which rebuilds the level from the save.
+  level->SetActive(true);
+  level->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+  level->transform()->SetLocalRotation(engine::Quaternion::Identity());
+  gameBoard = level->GetComponent<GameBoard>();
+  co_await startGame();
+}
+
+engine::Task<> GameModel::startGame() {
+  levelStartTime = NowMs();
+  setGameState(GameStatus::Going);
+  GenSessionid();
+  const std::weak_ptr<const bool> alive = alive_;
+  co_await framework::UIManager::Instance().LoadPopUp(screens::ViewId::GameGuide);
+  if (alive.expired()) co_return;
+  co_await framework::UIManager::Instance().LoadLayer(screens::ViewId::Game);
+  if (alive.expired()) co_return;
+  ++showGameCount;
+}
+
+void GameModel::GenSessionid() {
+  SessionId = CommonModel::GenUUID();
+  framework::Debugger::TypeLog(framework::DebuggerType::Default, "GenSessionid: " + SessionId);
+}
+
+void GameModel::setGameState(GameStatus state) {
+  if (status == state) return;
+  status = state;
+  if (state != GameStatus::Lose && state != GameStatus::Win) return;
+  SendEmpty(framework::GameEvent::GAME_OVER);
+  framework::UIManager::Instance().LoadPanel(screens::ViewId::GameOver).Forget("GameOver");
+  platform::LogMgr::Instance().AddLog(state == GameStatus::Win ? "show_win" : "show_lose",
+                                      platform::StringDictionary{{"level", std::to_string(startLevel)},
+                                                                 {"duration", std::to_string(NowMs() - levelStartTime)}});
+}
+
+void GameModel::clear() {
+  // Stored first: a save turn after the stacks are emptied would write empty lists over the level.
+  FlushOreSaves();
+  gameBoard = nullptr;
+  oreItems.clear();
+  collectAreaOres.clear();
+  onSaleOres.clear();
+  onSaleRemainOres.clear();
+  processInputOres.clear();
+  processOutOres.clear();
+  onProcessSaleOres.clear();
+  onProcessSaleRemainOres.clear();
+  Robots.clear();
+  Props.clear();
+  // With no level board the worker and vehicle refreshes are skipped; a super robot leaves with its buff.
+  buffMgr.Clear(BuffRemoveReason::Dispel);
+}
+
+engine::Task<> GameModel::jumpLevel(int32_t newLevel, bool reset) {
+  // The pause panel and the HUD field can ask twice; a second jump would destroy the level the
+  // first one is building.
+  if (jumpingLevel_) {
+    engine::Log::Warning("jumpLevel({}): a level jump is already running; this one is ignored", newLevel);
+    co_return;
+  }
+  jumpingLevel_ = true;
+  struct Running {
+    GameModel* model;
+    std::weak_ptr<const bool> alive;
+    ~Running() {
+      if (!alive.expired()) model->jumpingLevel_ = false;
+    }
+  } running{this, alive_};
+  const std::weak_ptr<const bool> alive = alive_;
+  auto& ui = framework::UIManager::Instance();
+
+  co_await ui.LoadPopUp(screens::ViewId::Loading);
+  if (alive.expired()) co_return;
+  const engine::Ref<screens::LoadingView> loadingView = dynamic_cast<screens::LoadingView*>(ui.GetViewComp(screens::ViewId::Loading));
+
+  recyclAll();
+  clear();
+  if (newLevel > level || reset) {
+    persistence::CustomPrefesUtil::SaveCommonData(persistence::keys::play_level.name, newLevel);
+    level = newLevel;
+  }
+  startLevel = newLevel;
+  if (engine::GameObject* old = gameMain.Get()) old->scene()->Destroy(old);
+  ui.CloseAllExceptLoading();
+
+  co_await engine::Delay(1.0);
+  if (alive.expired()) co_return;
+  co_await loadGame(gameRoot.Get());
+  if (alive.expired()) co_return;
+  if (loadingView) loadingView->WaitClose(0.5f);
+}
+
+engine::Task<> GameModel::restartGame() { co_await jumpLevel(startLevel, false); }
+
+void GameModel::pauseGame() {
+  if (status == GameStatus::Pause) return;
+  pauseStatus = status;
+  setGameState(GameStatus::Pause);
+  if (auto* tweens = engine::TweenManager::Current()) tweens->PauseAll();
+  SendEmpty(framework::GameEvent::GAME_PAUSE);
+}
+
+void GameModel::resumeGame() {
+  if (status != GameStatus::Pause) return;
+  setGameState(pauseStatus);
+  if (auto* tweens = engine::TweenManager::Current()) tweens->ResumeAll();
+  SendEmpty(framework::GameEvent::GAME_RESUME);
+}
+
+void GameModel::SetCustomData() {
+  framework::JsonWriter json;
+  json.BeginObject().Key("level").Int(level).EndObject();
+  platform::PlatformHelper::Platform().SetCustomData(json.str());
+}
+
+void GameModel::LogGuideStart(int32_t step, int32_t op) {
+  guideStartTime = NowMs();
+  platform::LogMgr::Instance().AddLog(
+      "guide", platform::StringDictionary{{"type", "guide_start"}, {"step", std::to_string(step)}, {"op", std::to_string(op)}});
+}
+
+void GameModel::LogGuideEnd(int32_t step) {
+  if (guideStartTime <= 0) guideStartTime = NowMs();
+  platform::LogMgr::Instance().AddLog("guide", platform::StringDictionary{{"type", "guide_end"},
+                                                                          {"step", std::to_string(step)},
+                                                                          {"result", "1"},
+                                                                          {"dur", std::to_string(NowMs() - guideStartTime)},
+                                                                          {"reason", "0"}});
+}
+
+void GameModel::FlushSavesForPauseOrQuit() {
+  FlushOreSaves();
+  persistence::CustomPrefesUtil::ForceSave();
+}
+
+}  // namespace game
