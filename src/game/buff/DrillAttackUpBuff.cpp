@@ -6,14 +6,6 @@
 #include "game/world/PlayerCar.h"
 
 namespace game {
-namespace {
-
-PlayerCar* Car() {
-  GameBoard* board = TimedEffectBuff::Board();
-  return board ? board->PlayerCar.Get() : nullptr;
-}
-
-}  // namespace
 
 DrillAttackUpBuff::DrillAttackUpBuff(std::string id, int64_t durationMs)
     : TimedEffectBuff(std::move(id), BuffType::DrillAttackUp, durationMs, true, "DrillAttackUpBuff") {}

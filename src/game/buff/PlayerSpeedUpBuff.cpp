@@ -6,14 +6,6 @@
 #include "game/world/PlayerCtrl.h"
 
 namespace game {
-namespace {
-
-PlayerCtrl* Worker() {
-  GameBoard* board = TimedEffectBuff::Board();
-  return board ? board->PlayerCtrl.Get() : nullptr;
-}
-
-}  // namespace
 
 PlayerSpeedUpBuff::PlayerSpeedUpBuff(std::string id, int64_t durationMs)
     : TimedEffectBuff(std::move(id), BuffType::PlayerSpeedUp, durationMs, true, "PlayerSpeedUpBuff") {}

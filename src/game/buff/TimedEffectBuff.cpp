@@ -37,4 +37,14 @@ void TimedEffectBuff::HudIcon(int64_t ms) const {
 
 GameBoard* TimedEffectBuff::Board() { return Models().Game().gameBoard.Get(); }
 
+PlayerCar* TimedEffectBuff::Car() {
+  GameBoard* board = Board();
+  return board ? board->PlayerCar.Get() : nullptr;
+}
+
+PlayerCtrl* TimedEffectBuff::Worker() {
+  GameBoard* board = Board();
+  return board ? board->PlayerCtrl.Get() : nullptr;
+}
+
 }  // namespace game

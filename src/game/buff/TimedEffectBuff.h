@@ -9,6 +9,8 @@
 namespace game {
 
 class GameBoard;
+class PlayerCar;
+class PlayerCtrl;
 
 /// The shape every booster buff shares: a debug line per hook, a refresh of the world when it is
 /// attached and taken off, and the HUD countdown icon when it is attached or extended (HUD and
@@ -22,6 +24,9 @@ class TimedEffectBuff : public BaseBuff {
 
   /// The level board, or null between levels: the world is refreshed only while it exists.
   static GameBoard* Board();
+  /// The level's vehicle and worker, or null between levels.
+  static PlayerCar* Car();
+  static PlayerCtrl* Worker();
 
  protected:
   TimedEffectBuff(std::string id, BuffType type, int64_t durationMs, bool stackable, std::string_view className);
