@@ -13,9 +13,11 @@
 #include "BuildSettings.h"
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
+#include "app/GameMgr.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Engine.h"
 #include "persistence/CustomPrefes.h"
 #include "persistence/CustomPrefesUtil.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
   // A real audio device when a window is open; headless runs record sound silently.
   engine::AudioSystem audio(engine);
   if (!orefield::StartServices(cl, engine)) return 1;
+  // Reports the application's pauses and end, and saves everything when it is paused or quits.
+  engine::GameObject::Create("GameMgr")->AddComponent<orefield::GameMgr>()->inited = true;
   engine::Log::Info("orefield {} started ({}, {}; saves in {})", orefield::build::kVersion,
                     window ? "window" : "headless", audio.hasDevice() ? "sound" : "silent", dataDir);
   orefield::StartMusic();
