@@ -344,7 +344,7 @@ class PropTest : public BoosterTest {
 TEST_F(PropTest, FixedBoostersReplaceTheirOwnKindAtTheirPlaces) {
   game().AddPropItem(PropType::AssistantUp);
   ASSERT_TRUE(Settle(1));
-  PropTrigger* first = game().Props[0].Get();
+  const engine::Ref<PropTrigger> first = game().Props[0];
   EXPECT_EQ(first->transform()->position(), Vector3(0, 0, 20));
   EXPECT_EQ(first->transform()->parent(), board->propParent.Get());
   EXPECT_TRUE(first->isTimer);
@@ -354,8 +354,8 @@ TEST_F(PropTest, FixedBoostersReplaceTheirOwnKindAtTheirPlaces) {
 
   h.te().Seconds(10.0);
   game().AddPropItem(PropType::AssistantUp);
-  ASSERT_TRUE(PumpUntil([&] { return game().Props.size() == 1 && game().Props[0].Get() != first; }));
-  EXPECT_FALSE(engine::Ref<PropTrigger>(first));  // replaced without an "over" event
+  ASSERT_TRUE(PumpUntil([&] { return game().Props.size() == 1 && !(game().Props[0] == first); }));
+  EXPECT_FALSE(first);  // replaced without an "over" event
   EXPECT_EQ(Only(Take(), "event booster"),
             (std::vector<std::string>{"event booster {\"type\":\"pop_up\",\"booster_id\":\"9\"}"}));
   // A fresh countdown: still there 29 s later, gone with "over" op 2 at 30 s.
