@@ -103,7 +103,8 @@ class Rigidbody final : public Component {
   Vector3 velocity_{};
   Vector3 angularVelocity_{};
   PhysicsWorld* world_ = nullptr;
-  physics_detail::BodyEntry* entry_ = nullptr;
+  physics_detail::BodyEntry* entry_ = nullptr;   // in the world
+  physics_detail::BodyEntry* parked_ = nullptr;  // kept while disabled, for the next enable
 };
 
 }  // namespace engine
