@@ -5,6 +5,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -223,11 +224,20 @@ struct ContactEvent {
   bool toB = true;
 };
 
-/// Bullet's world, but sleeping bodies are left out of the motion prediction (Bullet predicts every
-/// non-static body each step, asleep or not).
+/// Islands (the bodies that sleep and wake together) join bodies that touch. Bullet joins bodies
+/// whose bounds overlap, so a pile beside a moving body, or a pile whose items merely lie close,
+/// stays awake as long as anything near it moves.
+class IslandManager final : public btSimulationIslandManager {
+ public:
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+};
+
+/// Bullet's world with the islands above, and sleeping bodies left out of the motion prediction
+/// (Bullet predicts every non-static body each step, asleep or not).
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config);
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
@@ -236,6 +246,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, WorldState* state);
+  /// Every pair once, in the pair cache's order (Bullet would sort them first, see WorldState()).
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
   WorldState* state;
 };
 
@@ -345,7 +358,8 @@ struct WorldState {
   void AttachBelow(const Transform* t);
   void PreSync();
   void PostSync();
-  void Collect();
+  /// quiet: whether pairs of two objects asleep through the whole step may be taken as unchanged.
+  void Collect(bool quiet);
   ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) const;
   uint32_t NewRecord(ColliderEntry* a, ColliderEntry* b, bool trigger);
   void FreeRecord(uint32_t slot);

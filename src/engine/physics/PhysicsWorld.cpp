@@ -173,6 +173,52 @@ Dispatcher::Dispatcher(btCollisionConfiguration* config, WorldState* s) : btColl
   setNearCallback(&NearCallback);
 }
 
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                           btDispatcher* dispatcher) {
+  struct Visit final : btOverlapCallback {
+    Visit(btCollisionDispatcher* d, const btDispatcherInfo& i) : self(d), info(i) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+      (*self->getNearCallback())(pair, *self, info);
+      return false;  // keep the pair
+    }
+    btCollisionDispatcher* self;
+    const btDispatcherInfo& info;
+  };
+  Visit visit(this, info);
+  pairs->processAllOverlappingPairs(&visit, dispatcher);
+}
+
+void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  // As Bullet numbers the objects, then joins the islands from contacts that hold points.
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1.0f);
+  }
+  initUnionFind(index);
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
+      getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    }
+  }
+}
+
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // Our island manager in place of Bullet's; the world frees it as its own.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
   auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
@@ -210,6 +256,10 @@ WorldState::WorldState()
   // Sleeping bodies keep their bounds: only moving objects are refreshed.
   world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  // Bullet's islands skip contacts without points only under this flag: a kinematic body then wakes
+  // what it touches, not all it passes close to. (The flag also has the pairs sorted before each
+  // dispatch; our dispatcher leaves that out.)
+  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
   gCompoundChildShapePairCallback = &ChildShapesCollide;
   gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
 }
@@ -752,10 +802,15 @@ void WorldState::BuildBody(BodyEntry* b) {
 void WorldState::Step(float dt) {
   if (!(dt > 0.0f)) return;
   PreSync();
+  // Which objects are awake as the step starts (user index 3): a pair asleep now that was asleep
+  // then too was not tested in the step, so its contact stands as it was.
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) objects[i]->setUserIndex3(objects[i]->isActive() ? 1 : 0);
+  const bool quiet = !layersChanged;  // after a matrix change every pair is tested
   world.stepSimulation(dt, 0, dt);
   layersChanged = false;
   PostSync();
-  Collect();
+  Collect(quiet);
 }
 
 void WorldState::PreSync() {
@@ -876,6 +931,17 @@ void WorldState::PostSync() {
 
 // ---- contacts ----
 
+namespace {
+/// Asleep at the start of the step and after it: none of its pairs was tested in it.
+bool SleptThrough(const btCollisionObject* o) { return o && !o->isActive() && o->getUserIndex3() == 0; }
+
+/// The Bullet object a collider in the world is part of.
+const btCollisionObject* ObjectOf(const ColliderEntry* e) {
+  if (e->ownsObject()) return e->inWorld ? e->object.get() : nullptr;
+  return e->body->inWorld ? e->body->body.get() : nullptr;
+}
+}  // namespace
+
 ColliderEntry* WorldState::EntryOf(const btCollisionObject* object, int childIndex) const {
   if (object->getUserIndex() == kOwnerCollider) return static_cast<ColliderEntry*>(object->getUserPointer());
   if (object->getUserIndex() != kOwnerBody) return nullptr;
@@ -926,7 +992,7 @@ bool WorldState::RecordLive(uint32_t slot, uint32_t generation) const {
   return slot < records.size() && records[slot].live && records[slot].generation == generation;
 }
 
-void WorldState::Collect() {
+void WorldState::Collect(bool quiet) {
   ++stepIndex;
   scratchEnters.clear();
   scratchStays.clear();
@@ -936,6 +1002,8 @@ void WorldState::Collect() {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
+    // Resting piles: the pair is as it was (and its record, if any, is kept in the sweep below).
+    if (quiet && SleptThrough(m->getBody0()) && SleptThrough(m->getBody1())) continue;
     const btManifoldPoint& first = m->getContactPoint(0);
     ColliderEntry* ea = EntryOf(m->getBody0(), first.m_index0);
     ColliderEntry* eb = EntryOf(m->getBody1(), first.m_index1);
@@ -963,6 +1031,11 @@ void WorldState::Collect() {
   for (const OrderItem& item : order) {
     if (!RecordLive(item.slot, item.generation)) continue;
     ContactRecord& r = records[item.slot];
+    // A pair of two sleepers was not tested: it touches still. Its manifold is gone only if a side
+    // left the world, was rebuilt or moved, and all of those wake it or end its records.
+    if (r.seenStep != stepIndex && quiet && SleptThrough(ObjectOf(r.a)) && SleptThrough(ObjectOf(r.b))) {
+      r.seenStep = stepIndex;
+    }
     if (r.seenStep != stepIndex) {
       if (r.enteredA || r.enteredB) {
         events.push_back(
