@@ -1072,7 +1072,8 @@ void WorldState::Deliver() {
       if (!RecordLive(ev.slot, ev.generation) || ev.a->IsDestroyed() || ev.b->IsDestroyed()) break;
       const bool sideA = side == 0;
       ContactRecord& r = records[ev.slot];
-      const ColliderEntry* self = sideA ? r.a : r.b;
+      ColliderEntry* self = sideA ? r.a : r.b;
+      if (!enter && !HasListeners(self)) continue;  // a stay for a side that has no contact hooks
       GameObject* bodyObject = self->body && self->body->rigidbody->gameObject() != self->collider->gameObject()
                                    ? self->body->rigidbody->gameObject()
                                    : nullptr;
