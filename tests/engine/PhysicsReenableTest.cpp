@@ -279,6 +279,27 @@ TEST(Reenable, ABodyOffLeavesItsColliderStaticAndTakesItBackWhenOn) {
   EXPECT_NEAR(item->transform()->position().y, 0.2f, 0.05f) << "it falls again, a body";
 }
 
+TEST(Reenable, WithTwoBodiesOnOneObjectTheColliderMovesWithTheFirstEnabled) {
+  Engine engine;
+  GameObject* go = GameObject::Create("Twin");
+  auto* first = go->AddComponent<Rigidbody>();
+  auto* second = go->AddComponent<Rigidbody>();
+  auto* box = go->AddComponent<BoxCollider>();
+  EXPECT_EQ(box->attachedRigidbody(), first);
+  const struct {
+    Rigidbody* toggle;
+    bool enabled;
+    Rigidbody* expected;
+  } steps[] = {{first, false, second}, {first, true, first}, {second, false, first},
+               {first, false, nullptr}, {second, true, second}, {first, true, first}};
+  for (const auto& s : steps) {
+    s.toggle->SetEnabled(s.enabled);
+    EXPECT_EQ(box->attachedRigidbody(), s.expected);
+    engine.Step(kStep);
+    EXPECT_EQ(engine.physics().bodyCount(), (first->enabled() ? 1u : 0u) + (second->enabled() ? 1u : 0u));
+  }
+}
+
 TEST(Reenable, ComponentsDestroyedWhileOffLeaveNothingBehind) {
   Engine engine;
   Ground();

@@ -306,7 +306,7 @@ struct WorldState {
   // and the colliders below a body looks only where there are some.
   FlatMap<uint32_t> collidersOn;
   struct BodiesOn {
-    BodyEntry* first = nullptr;  // the only one, when count is 1
+    BodyEntry* first = nullptr;  // the first one counted while it is there, else null (look)
     uint32_t count = 0;
   };
   FlatMap<BodiesOn> bodiesOn;

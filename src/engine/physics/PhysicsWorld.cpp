@@ -321,7 +321,7 @@ BodyEntry* WorldState::Resolve(const Collider* collider) {
   for (const Transform* t = collider->transform(); t; t = t->parent()) {
     const BodiesOn* on = bodiesOn.Find(ObjectKey(t->gameObject()));
     if (!on) continue;
-    if (on->count == 1) {
+    if (on->count == 1 && on->first) {
       if (!on->first->rigidbody->IsDestroyed()) return on->first;
       continue;
     }
@@ -363,14 +363,9 @@ void WorldState::CountBody(BodyEntry* b, int delta) {
   if (!on) return;
   if (--on->count == 0) {
     bodiesOn.Erase(key);
-  } else if (on->count == 1) {
-    // The one left: the other enabled Rigidbody on the object.
-    for (const auto& c : b->rigidbody->gameObject()->components()) {
-      const Component& component = *c;
-      if (typeid(component) != typeid(Rigidbody)) continue;
-      auto* rb = static_cast<const Rigidbody*>(&component);
-      if (rb->entry_ && rb->entry_ != b) on->first = rb->entry_;
-    }
+  } else if (on->first == b) {
+    // Which one is left is found by looking, when needed (here the object may be going).
+    on->first = nullptr;
   }
 }
 
