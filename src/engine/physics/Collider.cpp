@@ -26,10 +26,14 @@ Transform* Collision::transform() const {
 Collider::~Collider() {
   // Normally gone in OnDisable; a component freed without its hooks leaves quietly.
   if (world_ && entry_) world_->state().RemoveCollider(this, false);
+  if (world_ && parked_) world_->state().DropParked(this);
 }
 
 void Collider::OnEnable() {
-  world_ = Physics::world();
+  PhysicsWorld* world = Physics::world();
+  // What was kept for another world is of no use in this one.
+  if (parked_ && world_ && world_ != world) world_->state().DropParked(this);
+  world_ = world;
   if (world_) world_->state().AddCollider(this);
 }
 

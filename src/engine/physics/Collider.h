@@ -73,7 +73,8 @@ class Collider : public Component {
   Vector3 center_{};
   float friction_ = 0.6f;
   PhysicsWorld* world_ = nullptr;
-  physics_detail::ColliderEntry* entry_ = nullptr;
+  physics_detail::ColliderEntry* entry_ = nullptr;   // in the world
+  physics_detail::ColliderEntry* parked_ = nullptr;  // kept while disabled, for the next enable
 };
 
 /// A box of the given size (full extents).

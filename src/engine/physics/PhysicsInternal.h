@@ -5,6 +5,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
@@ -49,6 +51,10 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
   Vector3 shapeScale{1, 1, 1};  // the world scale the shape was built for
+  ColliderShape shapeBuilt;     // the dimensions the shape was built for
+  uint64_t shapeSerial = 0;     // names the current shape: never reused, unlike its address
+  size_t slot = 0;              // index in the world's (or the parked) entry list
+  size_t staticSlot = 0;        // index in the world's statics while static
   bool trigger = false;         // fixed while in the world: a change leaves and joins again
   bool inWorld = false;         // own object added to the Bullet world
   bool dirty = false;
@@ -64,12 +70,24 @@ struct ColliderEntry {
   bool ownsObject() const { return trigger || !body; }
 };
 
-/// One rigid body. The btRigidBody lives as long as the component is enabled; it is in the Bullet
-/// world while it has solid colliders or is dynamic.
+/// What a body's collision shape was made of: per solid its shape and its place in the body.
+struct ShapePart {
+  uint64_t serial = 0;
+  btTransform local;
+};
+
+/// One rigid body. The btRigidBody lives as long as the component; it is in the Bullet world while
+/// the component is enabled and the body has solid colliders or is dynamic.
 struct BodyEntry {
   Rigidbody* rigidbody = nullptr;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
+  // The shape last built (the compound, or a solid's own shape used directly) and its parts: a
+  // rebuild with the same parts keeps it, and the inertia with it.
+  btCollisionShape* shapeBuilt = nullptr;
+  std::vector<ShapePart> partsBuilt;
+  bool directBuilt = false;
+  size_t slot = 0;  // index in the parked list while parked
   std::vector<ColliderEntry*> solids;    // children of the compound, in child order
   std::vector<ColliderEntry*> triggers;  // triggers that follow the body
   int depth = 0;                         // ancestors of its object: parents write their pose first
@@ -99,11 +117,12 @@ struct ContactRecord {
   bool enteredB = false;
 };
 
-/// Contact records by collider pair: open addressing, as the lookup runs for every touching pair
-/// on every step. Keys are never 0 (collider ids start at 1).
-class PairMap {
+/// An open-addressing map from non-zero 64-bit keys to small values: the contact records by
+/// collider pair (looked up for every touching pair on every step) and the colliders per object.
+template <typename Value>
+class FlatMap {
  public:
-  uint32_t* Find(uint64_t key) {
+  Value* Find(uint64_t key) {
     if (slots_.empty()) return nullptr;
     for (size_t i = Hash(key);; i = (i + 1) & mask_) {
       if (slots_[i].key == key) return &slots_[i].value;
@@ -111,7 +130,7 @@ class PairMap {
     }
   }
   /// Insert a key that is not there yet.
-  void Insert(uint64_t key, uint32_t value) {
+  void Insert(uint64_t key, Value value) {
     if ((used_ + 1) * 2 > slots_.size()) Grow();
     for (size_t i = Hash(key);; i = (i + 1) & mask_) {
       if (slots_[i].key == kEmpty || slots_[i].key == kGone) {
@@ -140,7 +159,7 @@ class PairMap {
   static constexpr uint64_t kGone = ~0ull;
   struct Slot {
     uint64_t key = kEmpty;
-    uint32_t value = 0;
+    Value value{};
   };
   size_t Hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_; }
   void Grow() {
@@ -162,6 +181,36 @@ class PairMap {
   size_t used_ = 0;  // live and gone slots: what the probes walk through
 };
 
+/// Contact records by collider pair. Keys are never 0 (collider ids start at 1).
+using PairMap = FlatMap<uint32_t>;
+
+/// Entries owned by the world, each knowing its index: taking one out is constant time.
+template <typename Entry>
+class EntryList {
+ public:
+  Entry* Add(std::unique_ptr<Entry> e) {
+    e->slot = items_.size();
+    items_.push_back(std::move(e));
+    return items_.back().get();
+  }
+  std::unique_ptr<Entry> Take(Entry* e) {
+    std::unique_ptr<Entry> out = std::move(items_[e->slot]);
+    if (e->slot + 1 != items_.size()) {
+      items_[e->slot] = std::move(items_.back());
+      items_[e->slot]->slot = e->slot;
+    }
+    items_.pop_back();
+    return out;
+  }
+  size_t size() const { return items_.size(); }
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  void clear() { items_.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<Entry>> items_;
+};
+
 enum class ContactPhase : uint8_t { Enter, Stay, Exit };
 
 struct ContactEvent {
@@ -175,11 +224,20 @@ struct ContactEvent {
   bool toB = true;
 };
 
-/// Bullet's world, but sleeping bodies are left out of the motion prediction (Bullet predicts every
-/// non-static body each step, asleep or not).
+/// Islands (the bodies that sleep and wake together) join bodies that touch. Bullet joins bodies
+/// whose bounds overlap, so a pile beside a moving body, or a pile whose items merely lie close,
+/// stays awake as long as anything near it moves.
+class IslandManager final : public btSimulationIslandManager {
+ public:
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+};
+
+/// Bullet's world with the islands above, and sleeping bodies left out of the motion prediction
+/// (Bullet predicts every non-static body each step, asleep or not).
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config);
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
@@ -188,6 +246,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, WorldState* state);
+  /// Every pair once, in the pair cache's order (Bullet would sort them first, see WorldState()).
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
   WorldState* state;
 };
 
@@ -207,6 +268,9 @@ struct WorldState {
   void RemoveCollider(Collider* collider, bool callbacks);
   void AddBody(Rigidbody* rigidbody);
   void RemoveBody(Rigidbody* rigidbody, bool quiet);
+  /// Free the entry a disabled component keeps (the component goes).
+  void DropParked(Collider* collider);
+  void DropParked(Rigidbody* rigidbody);
   void MarkDirty(ColliderEntry* e);
   void MarkDirty(BodyEntry* b);
   /// Build whatever changed; operations that need the Bullet state call this first.
@@ -231,9 +295,24 @@ struct WorldState {
   std::array<uint32_t, 32> layerMask{};  // bit b of [a]: layers a and b collide
   Vector3 gravity{0.0f, -9.81f, 0.0f};
 
-  std::unordered_map<uint32_t, std::unique_ptr<ColliderEntry>> colliders;
+  EntryList<ColliderEntry> colliders;               // in the world
   std::vector<ColliderEntry*> statics;              // own-object colliders without a body
   std::vector<std::unique_ptr<BodyEntry>> bodies;   // sorted by depth
+  // Entries of disabled components, shapes and Bullet objects kept: enabling one again (a pooled
+  // object handed out) reuses them, and rebuilds only what changed meanwhile.
+  EntryList<ColliderEntry> parkedColliders;
+  EntryList<BodyEntry> parkedBodies;
+  // In-world colliders and bodies per game object (key: its address): finding a collider's body
+  // and the colliders below a body looks only where there are some.
+  FlatMap<uint32_t> collidersOn;
+  struct BodiesOn {
+    BodyEntry* first = nullptr;  // the first one counted while it is there, else null (look)
+    uint32_t count = 0;
+  };
+  FlatMap<BodiesOn> bodiesOn;
+  uint64_t nextShapeSerial = 1;
+  std::vector<ColliderEntry*> scratchAttached;
+  std::vector<ShapePart> scratchParts;
   std::vector<ColliderEntry*> dirtyColliders;
   std::vector<BodyEntry*> dirtyBodies;
   uint32_t nextColliderId = 1;
@@ -264,16 +343,23 @@ struct WorldState {
   EnterInProgress entering;
 
  private:
-  BodyEntry* Resolve(const Collider* collider) const;
+  BodyEntry* Resolve(const Collider* collider);
   void Attach(ColliderEntry* e, BodyEntry* body);
   void Place(ColliderEntry* e, BodyEntry* body);
   void TakeOut(BodyEntry* b);
   void RemoveOwnObject(ColliderEntry* e);
   void BuildCollider(ColliderEntry* e);
   void BuildBody(BodyEntry* b);
+  void DropShape(BodyEntry* b);
+  void CountCollider(const Collider* c, int delta);
+  void CountBody(BodyEntry* b, int delta);
+  void AddStatic(ColliderEntry* e);
+  void RemoveStatic(ColliderEntry* e);
+  void AttachBelow(const Transform* t);
   void PreSync();
   void PostSync();
-  void Collect();
+  /// quiet: whether pairs of two objects asleep through the whole step may be taken as unchanged.
+  void Collect(bool quiet);
   ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) const;
   uint32_t NewRecord(ColliderEntry* a, ColliderEntry* b, bool trigger);
   void FreeRecord(uint32_t slot);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
@@ -24,6 +26,22 @@ bool SameScale(Vector3 a, Vector3 b) {
   return std::fabs(a.x - b.x) <= 1e-5f * std::max(1.0f, std::fabs(a.x)) &&
          std::fabs(a.y - b.y) <= 1e-5f * std::max(1.0f, std::fabs(a.y)) &&
          std::fabs(a.z - b.z) <= 1e-5f * std::max(1.0f, std::fabs(a.z));
+}
+
+/// The dimensions a shape is made from (the centre only places it).
+bool SameDimensions(const ColliderShape& a, const ColliderShape& b) {
+  return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
+         a.direction == b.direction;
+}
+
+/// Two places of a part in its body, equal up to rounding.
+bool SamePlace(const btTransform& a, const btTransform& b) {
+  constexpr btScalar kTolerance = 1e-5f;
+  if ((a.getOrigin() - b.getOrigin()).length2() > kTolerance * kTolerance) return false;
+  for (int r = 0; r < 3; ++r) {
+    if ((a.getBasis()[r] - b.getBasis()[r]).length2() > kTolerance * kTolerance) return false;
+  }
+  return true;
 }
 
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
@@ -141,6 +159,8 @@ void EraseValue(std::vector<T*>& list, T* value) {
   list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+uint64_t ObjectKey(const GameObject* go) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(go)); }
+
 int DepthOf(const Transform* t) {
   int depth = 0;
   for (const Transform* p = t->parent(); p; p = p->parent()) ++depth;
@@ -151,6 +171,52 @@ int DepthOf(const Transform* t) {
 
 Dispatcher::Dispatcher(btCollisionConfiguration* config, WorldState* s) : btCollisionDispatcher(config), state(s) {
   setNearCallback(&NearCallback);
+}
+
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                           btDispatcher* dispatcher) {
+  struct Visit final : btOverlapCallback {
+    Visit(btCollisionDispatcher* d, const btDispatcherInfo& i) : self(d), info(i) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+      (*self->getNearCallback())(pair, *self, info);
+      return false;  // keep the pair
+    }
+    btCollisionDispatcher* self;
+    const btDispatcherInfo& info;
+  };
+  Visit visit(this, info);
+  pairs->processAllOverlappingPairs(&visit, dispatcher);
+}
+
+void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  // As Bullet numbers the objects, then joins the islands from contacts that hold points.
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1.0f);
+  }
+  initUnionFind(index);
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
+      getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    }
+  }
+}
+
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // Our island manager in place of Bullet's; the world frees it as its own.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
@@ -190,6 +256,10 @@ WorldState::WorldState()
   // Sleeping bodies keep their bounds: only moving objects are refreshed.
   world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  // Bullet's islands skip contacts without points only under this flag: a kinematic body then wakes
+  // what it touches, not all it passes close to. (The flag also has the pairs sorted before each
+  // dispatch; our dispatcher leaves that out.)
+  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
   gCompoundChildShapePairCallback = &ChildShapesCollide;
   gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
 }
@@ -200,12 +270,14 @@ WorldState::~WorldState() {
     if (b->inWorld) world.removeRigidBody(b->body.get());
     b->inWorld = false;
   }
-  for (auto& [id, e] : colliders) {
+  for (auto& e : colliders) {
     if (e->inWorld) world.removeCollisionObject(e->object.get());
     e->inWorld = false;
   }
   bodies.clear();
   colliders.clear();
+  parkedBodies.clear();
+  parkedColliders.clear();
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -243,14 +315,83 @@ void WorldState::SetGravity(Vector3 g) {
 
 // ---- membership ----
 
-BodyEntry* WorldState::Resolve(const Collider* collider) const {
+BodyEntry* WorldState::Resolve(const Collider* collider) {
+  // Rigidbody is final: its exact type is the test, cheaper than a cast on every component.
+  static_assert(std::is_final_v<Rigidbody>);
   for (const Transform* t = collider->transform(); t; t = t->parent()) {
+    const BodiesOn* on = bodiesOn.Find(ObjectKey(t->gameObject()));
+    if (!on) continue;
+    if (on->count == 1 && on->first) {
+      if (!on->first->rigidbody->IsDestroyed()) return on->first;
+      continue;
+    }
     for (const auto& c : t->gameObject()->components()) {
-      auto* rb = dynamic_cast<const Rigidbody*>(c.get());
-      if (rb && rb->entry_ && !rb->IsDestroyed()) return rb->entry_;
+      const Component& component = *c;
+      if (typeid(component) != typeid(Rigidbody)) continue;
+      auto* rb = static_cast<const Rigidbody*>(&component);
+      if (rb->entry_ && !rb->IsDestroyed()) return rb->entry_;
     }
   }
   return nullptr;
+}
+
+void WorldState::CountCollider(const Collider* c, int delta) {
+  const uint64_t key = ObjectKey(c->gameObject());
+  uint32_t* count = collidersOn.Find(key);
+  if (delta > 0) {
+    if (count) {
+      ++*count;
+    } else {
+      collidersOn.Insert(key, 1);
+    }
+  } else if (count && --*count == 0) {
+    collidersOn.Erase(key);
+  }
+}
+
+void WorldState::CountBody(BodyEntry* b, int delta) {
+  const uint64_t key = ObjectKey(b->rigidbody->gameObject());
+  BodiesOn* on = bodiesOn.Find(key);
+  if (delta > 0) {
+    if (on) {
+      ++on->count;
+    } else {
+      bodiesOn.Insert(key, {b, 1});
+    }
+    return;
+  }
+  if (!on) return;
+  if (--on->count == 0) {
+    bodiesOn.Erase(key);
+  } else if (on->first == b) {
+    // Which one is left is found by looking, when needed (here the object may be going).
+    on->first = nullptr;
+  }
+}
+
+void WorldState::AddStatic(ColliderEntry* e) {
+  e->staticSlot = statics.size();
+  statics.push_back(e);
+}
+
+void WorldState::RemoveStatic(ColliderEntry* e) {
+  if (e->staticSlot >= statics.size() || statics[e->staticSlot] != e) return;
+  statics[e->staticSlot] = statics.back();
+  statics[e->staticSlot]->staticSlot = e->staticSlot;
+  statics.pop_back();
+}
+
+void WorldState::AttachBelow(const Transform* t) {
+  const GameObject* go = t->gameObject();
+  if (go->IsDestroyed() || !go->activeInHierarchy()) return;
+  // Only objects known to hold colliders in the world are looked into.
+  if (collidersOn.Find(ObjectKey(go))) {
+    for (const auto& c : go->components()) {
+      auto* collider = dynamic_cast<Collider*>(c.get());
+      if (collider && collider->entry_ && !collider->IsDestroyed()) Attach(collider->entry_, Resolve(collider));
+    }
+  }
+  for (const Transform* child : t->children()) AttachBelow(child);
 }
 
 void WorldState::MarkDirty(ColliderEntry* e) {
@@ -263,6 +404,13 @@ void WorldState::MarkDirty(BodyEntry* b) {
   if (b->dirty) return;
   b->dirty = true;
   dirtyBodies.push_back(b);
+}
+
+void WorldState::DropShape(BodyEntry* b) {
+  b->body->setCollisionShape(&emptyShape);
+  b->compound.reset();
+  b->shapeBuilt = nullptr;
+  b->partsBuilt.clear();
 }
 
 void WorldState::TakeOut(BodyEntry* b) {
@@ -290,7 +438,7 @@ void WorldState::Attach(ColliderEntry* e, BodyEntry* body) {
       EraseValue(old->solids, e);
     }
   } else {
-    EraseValue(statics, e);
+    RemoveStatic(e);
   }
   RemoveOwnObject(e);
   e->body = nullptr;
@@ -301,7 +449,7 @@ void WorldState::Place(ColliderEntry* e, BodyEntry* body) {
   e->body = body;
   e->listenersStamp = ~0ull;  // the body's object may listen
   if (!body) {
-    statics.push_back(e);
+    AddStatic(e);
   } else if (e->trigger) {
     body->triggers.push_back(e);
   } else {
@@ -313,14 +461,21 @@ void WorldState::Place(ColliderEntry* e, BodyEntry* body) {
 }
 
 void WorldState::AddCollider(Collider* collider) {
-  auto owned = std::make_unique<ColliderEntry>();
-  ColliderEntry* e = owned.get();
-  e->world = this;
-  e->collider = collider;
+  ColliderEntry* e = nullptr;
+  if (ColliderEntry* kept = collider->parked_) {
+    collider->parked_ = nullptr;
+    e = colliders.Add(parkedColliders.Take(kept));
+  } else {
+    auto owned = std::make_unique<ColliderEntry>();
+    owned->world = this;
+    owned->collider = collider;
+    e = colliders.Add(std::move(owned));
+  }
   e->trigger = collider->isTrigger();
-  e->id = nextColliderId++;
+  e->id = nextColliderId++;  // a new join, also for a kept entry: ids order the sides of a pair
+  e->listenersStamp = ~0ull;
   collider->entry_ = e;
-  colliders.emplace(e->id, std::move(owned));
+  CountCollider(collider, 1);
   Place(e, Resolve(collider));
 }
 
@@ -363,17 +518,25 @@ void WorldState::RemoveCollider(Collider* collider, bool callbacks) {
       EraseValue(b->triggers, e);
     } else {
       TakeOut(b);
-      b->body->setCollisionShape(&emptyShape);  // the compound may hold this shape: never leave it dangling
-      b->compound.reset();
+      DropShape(b);  // the compound may hold this shape: never leave it dangling
       EraseValue(b->solids, e);
       MarkDirty(b);
     }
   } else {
-    EraseValue(statics, e);
+    RemoveStatic(e);
   }
-  EraseValue(dirtyColliders, e);
+  if (e->dirty) EraseValue(dirtyColliders, e);
+  CountCollider(collider, -1);
   collider->entry_ = nullptr;
-  colliders.erase(e->id);  // frees e
+  std::unique_ptr<ColliderEntry> owned = colliders.Take(e);
+  if (callbacks) {
+    // Disabled, not destroyed: keep the shape and the object for when it is enabled again.
+    e->body = nullptr;
+    e->dirty = false;
+    e->wakeSteps = 0;
+    collider->parked_ = parkedColliders.Add(std::move(owned));
+  }
+  owned.reset();  // a destroyed collider's entry goes now
   for (const Exit& x : exits) {
     if (x.onlyCalled && x.calledSideA) {
       DeliverExitTo(x.called, x.trigger, x.b);
@@ -389,13 +552,19 @@ void WorldState::RemoveCollider(Collider* collider, bool callbacks) {
 }
 
 void WorldState::AddBody(Rigidbody* rigidbody) {
-  auto owned = std::make_unique<BodyEntry>();
+  std::unique_ptr<BodyEntry> owned;
+  if (BodyEntry* kept = rigidbody->parked_) {
+    rigidbody->parked_ = nullptr;
+    owned = parkedBodies.Take(kept);
+  } else {
+    owned = std::make_unique<BodyEntry>();
+    owned->rigidbody = rigidbody;
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape);
+    owned->body = std::make_unique<btRigidBody>(info);
+    owned->body->setUserPointer(owned.get());
+    owned->body->setUserIndex(kOwnerBody);
+  }
   BodyEntry* b = owned.get();
-  b->rigidbody = rigidbody;
-  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape);
-  b->body = std::make_unique<btRigidBody>(info);
-  b->body->setUserPointer(b);
-  b->body->setUserIndex(kOwnerBody);
   b->body->setLinearVelocity(ToBt(rigidbody->velocity_));
   b->body->setAngularVelocity(ToBt(rigidbody->angularVelocity_));
   b->depth = DepthOf(rigidbody->transform());
@@ -403,10 +572,8 @@ void WorldState::AddBody(Rigidbody* rigidbody) {
                              [](int depth, const std::unique_ptr<BodyEntry>& x) { return depth < x->depth; });
   bodies.insert(at, std::move(owned));
   rigidbody->entry_ = b;
-  // Colliders below it now move with it.
-  for (Collider* c : rigidbody->gameObject()->GetComponentsInChildren<Collider>()) {
-    if (c->entry_) Attach(c->entry_, Resolve(c));
-  }
+  CountBody(b, 1);
+  AttachBelow(rigidbody->transform());  // colliders below it now move with it
   MarkDirty(b);
 }
 
@@ -418,9 +585,12 @@ void WorldState::RemoveBody(Rigidbody* rigidbody, bool quiet) {
   rigidbody->velocity_ = FromBt(b->body->getLinearVelocity());
   rigidbody->angularVelocity_ = FromBt(b->body->getAngularVelocity());
   rigidbody->entry_ = nullptr;
+  CountBody(b, -1);
+  // The compound is kept for the next enable (its parts are checked then); out of the world the
+  // body shows none, as a part may go meanwhile.
   b->body->setCollisionShape(&emptyShape);
-  b->compound.reset();
-  std::vector<ColliderEntry*> attached = b->solids;
+  std::vector<ColliderEntry*>& attached = scratchAttached;
+  attached.assign(b->solids.begin(), b->solids.end());
   attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
   b->solids.clear();
   b->triggers.clear();
@@ -429,15 +599,42 @@ void WorldState::RemoveBody(Rigidbody* rigidbody, bool quiet) {
     e->body = nullptr;
     e->listenersStamp = ~0ull;
     RemoveOwnObject(e);
-    statics.push_back(e);
+    AddStatic(e);
     MarkDirty(e);
   }
   if (!quiet) {
     for (ColliderEntry* e : attached) Attach(e, Resolve(e->collider));
   }
+  attached.clear();
   EraseValue(dirtyBodies, b);
-  auto it = std::find_if(bodies.begin(), bodies.end(), [b](const auto& p) { return p.get() == b; });
-  if (it != bodies.end()) bodies.erase(it);
+  b->dirty = false;
+  // Bodies are sorted by the depth they were inserted with: look among those of its depth only.
+  auto from = std::lower_bound(bodies.begin(), bodies.end(), b->depth,
+                               [](const std::unique_ptr<BodyEntry>& x, int depth) { return x->depth < depth; });
+  auto it = std::find_if(from, bodies.end(), [b](const auto& p) { return p.get() == b; });
+  if (it == bodies.end()) return;
+  std::unique_ptr<BodyEntry> owned = std::move(*it);
+  bodies.erase(it);
+  if (!quiet) {
+    // Disabled, not destroyed: keep the Bullet body and its shape for when it is enabled again.
+    b->hasMovePosition = b->hasMoveRotation = b->moved = false;
+    b->wasActive = false;
+    rigidbody->parked_ = parkedBodies.Add(std::move(owned));
+  }
+}
+
+void WorldState::DropParked(Collider* collider) {
+  if (ColliderEntry* e = collider->parked_) {
+    collider->parked_ = nullptr;
+    parkedColliders.Take(e);
+  }
+}
+
+void WorldState::DropParked(Rigidbody* rigidbody) {
+  if (BodyEntry* b = rigidbody->parked_) {
+    rigidbody->parked_ = nullptr;
+    parkedBodies.Take(b);
+  }
 }
 
 // ---- building ----
@@ -461,18 +658,25 @@ void WorldState::BuildCollider(ColliderEntry* e) {
   e->dirty = false;
   const Collider* c = e->collider;
   const Transform* t = c->transform();
+  const Vector3 scale = Abs(t->lossyScale());
+  const ColliderShape dimensions = c->shape();
+  // The shape stays while its dimensions and scale do (a kept entry enabled again, a friction or
+  // centre change).
+  const bool keep = e->shape && SameDimensions(dimensions, e->shapeBuilt) && SameScale(scale, e->shapeScale);
   // A body's solid is a child of the body's shape: take the body out and drop that shape before the
   // collider's shape goes.
-  if (e->body && !e->trigger) {
+  if (!keep && e->body && !e->trigger) {
     TakeOut(e->body);
-    e->body->body->setCollisionShape(&emptyShape);
-    e->body->compound.reset();
+    DropShape(e->body);
   }
   RemoveOwnObject(e);
-  Vector3 scale = Abs(t->lossyScale());
-  e->shape = MakeShape(c->shape(), scale);
-  e->shape->setUserPointer(e);
-  e->shapeScale = scale;
+  if (!keep) {
+    e->shape = MakeShape(dimensions, scale);
+    e->shape->setUserPointer(e);
+    e->shapeScale = scale;
+    e->shapeBuilt = dimensions;
+    e->shapeSerial = nextShapeSerial++;
+  }
   e->layer = LayerOf(c);
   if (!e->ownsObject()) {
     MarkDirty(e->body);
@@ -512,20 +716,37 @@ void WorldState::BuildBody(BodyEntry* b) {
   const Rigidbody* rb = b->rigidbody;
   const Transform* t = rb->transform();
   btRigidBody* body = b->body.get();
-  body->setCollisionShape(&emptyShape);
-  b->compound.reset();
 
   const btTransform pose = TransformPose(t);
-  btCollisionShape* shape = &emptyShape;
-  if (b->solids.size() == 1 && b->solids[0]->collider->gameObject() == rb->gameObject() &&
-      b->solids[0]->collider->center() == Vector3::Zero()) {
-    shape = b->solids[0]->shape.get();
-  } else if (!b->solids.empty()) {
-    b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->solids.size()));
-    const btTransform inverse = pose.inverse();
-    for (ColliderEntry* e : b->solids) b->compound->addChildShape(inverse * ColliderPose(e->collider), e->shape.get());
-    shape = b->compound.get();
+  // A single solid on the body's own object, centred, is the body's shape; otherwise a compound.
+  const bool direct = b->solids.size() == 1 && b->solids[0]->collider->gameObject() == rb->gameObject() &&
+                      b->solids[0]->collider->center() == Vector3::Zero();
+  std::vector<ShapePart>& parts = scratchParts;
+  parts.clear();
+  const btTransform inverse = pose.inverse();
+  for (ColliderEntry* e : b->solids) {
+    parts.push_back({e->shapeSerial, direct ? btTransform::getIdentity() : inverse * ColliderPose(e->collider)});
   }
+  // The same solids at the same places: the shape built last is still right.
+  bool same = b->shapeBuilt && direct == b->directBuilt && parts.size() == b->partsBuilt.size();
+  for (size_t i = 0; same && i < parts.size(); ++i) {
+    same = parts[i].serial == b->partsBuilt[i].serial && SamePlace(parts[i].local, b->partsBuilt[i].local);
+  }
+  if (!same) {
+    DropShape(b);
+    btCollisionShape* built = &emptyShape;
+    if (direct) {
+      built = b->solids[0]->shape.get();
+    } else if (!b->solids.empty()) {
+      b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->solids.size()));
+      for (size_t i = 0; i < parts.size(); ++i) b->compound->addChildShape(parts[i].local, b->solids[i]->shape.get());
+      built = b->compound.get();
+    }
+    b->shapeBuilt = built;
+    b->partsBuilt.assign(parts.begin(), parts.end());
+    b->directBuilt = direct;
+  }
+  btCollisionShape* shape = b->shapeBuilt;
   body->setCollisionShape(shape);
   body->setUserIndex2(b->compound || b->solids.empty() ? -1 : b->solids[0]->layer);
 
@@ -576,10 +797,15 @@ void WorldState::BuildBody(BodyEntry* b) {
 void WorldState::Step(float dt) {
   if (!(dt > 0.0f)) return;
   PreSync();
+  // Which objects are awake as the step starts (user index 3): a pair asleep now that was asleep
+  // then too was not tested in the step, so its contact stands as it was.
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) objects[i]->setUserIndex3(objects[i]->isActive() ? 1 : 0);
+  const bool quiet = !layersChanged;  // after a matrix change every pair is tested
   world.stepSimulation(dt, 0, dt);
   layersChanged = false;
   PostSync();
-  Collect();
+  Collect(quiet);
 }
 
 void WorldState::PreSync() {
@@ -700,6 +926,17 @@ void WorldState::PostSync() {
 
 // ---- contacts ----
 
+namespace {
+/// Asleep at the start of the step and after it: none of its pairs was tested in it.
+bool SleptThrough(const btCollisionObject* o) { return o && !o->isActive() && o->getUserIndex3() == 0; }
+
+/// The Bullet object a collider in the world is part of.
+const btCollisionObject* ObjectOf(const ColliderEntry* e) {
+  if (e->ownsObject()) return e->inWorld ? e->object.get() : nullptr;
+  return e->body->inWorld ? e->body->body.get() : nullptr;
+}
+}  // namespace
+
 ColliderEntry* WorldState::EntryOf(const btCollisionObject* object, int childIndex) const {
   if (object->getUserIndex() == kOwnerCollider) return static_cast<ColliderEntry*>(object->getUserPointer());
   if (object->getUserIndex() != kOwnerBody) return nullptr;
@@ -750,7 +987,7 @@ bool WorldState::RecordLive(uint32_t slot, uint32_t generation) const {
   return slot < records.size() && records[slot].live && records[slot].generation == generation;
 }
 
-void WorldState::Collect() {
+void WorldState::Collect(bool quiet) {
   ++stepIndex;
   scratchEnters.clear();
   scratchStays.clear();
@@ -760,6 +997,8 @@ void WorldState::Collect() {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
+    // Resting piles: the pair is as it was (and its record, if any, is kept in the sweep below).
+    if (quiet && SleptThrough(m->getBody0()) && SleptThrough(m->getBody1())) continue;
     const btManifoldPoint& first = m->getContactPoint(0);
     ColliderEntry* ea = EntryOf(m->getBody0(), first.m_index0);
     ColliderEntry* eb = EntryOf(m->getBody1(), first.m_index1);
@@ -787,6 +1026,11 @@ void WorldState::Collect() {
   for (const OrderItem& item : order) {
     if (!RecordLive(item.slot, item.generation)) continue;
     ContactRecord& r = records[item.slot];
+    // A pair of two sleepers was not tested: it touches still. Its manifold is gone only if a side
+    // left the world, was rebuilt or moved, and all of those wake it or end its records.
+    if (r.seenStep != stepIndex && quiet && SleptThrough(ObjectOf(r.a)) && SleptThrough(ObjectOf(r.b))) {
+      r.seenStep = stepIndex;
+    }
     if (r.seenStep != stepIndex) {
       if (r.enteredA || r.enteredB) {
         events.push_back(
@@ -823,7 +1067,8 @@ void WorldState::Deliver() {
       if (!RecordLive(ev.slot, ev.generation) || ev.a->IsDestroyed() || ev.b->IsDestroyed()) break;
       const bool sideA = side == 0;
       ContactRecord& r = records[ev.slot];
-      const ColliderEntry* self = sideA ? r.a : r.b;
+      ColliderEntry* self = sideA ? r.a : r.b;
+      if (!enter && !HasListeners(self)) continue;  // a stay for a side that has no contact hooks
       GameObject* bodyObject = self->body && self->body->rigidbody->gameObject() != self->collider->gameObject()
                                    ? self->body->rigidbody->gameObject()
                                    : nullptr;

@@ -15,10 +15,14 @@ using physics_detail::ToBt;
 Rigidbody::~Rigidbody() {
   // Normally gone in OnDisable; a component freed without its hooks leaves quietly.
   if (world_ && entry_) world_->state().RemoveBody(this, true);
+  if (world_ && parked_) world_->state().DropParked(this);
 }
 
 void Rigidbody::OnEnable() {
-  world_ = Physics::world();
+  PhysicsWorld* world = Physics::world();
+  // What was kept for another world is of no use in this one.
+  if (parked_ && world_ && world_ != world) world_->state().DropParked(this);
+  world_ = world;
   if (world_) world_->state().AddBody(this);
 }
 

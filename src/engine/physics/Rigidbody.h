@@ -25,7 +25,11 @@ struct WorldState;
 /// Damping is the fraction of velocity lost per second: each step multiplies the velocity by
 /// (1 - damping) ^ step. A body sleeps once its speeds (and those of the bodies it touches) stay
 /// below the sleep thresholds for 0.5 s; a sleeping body costs nothing per step until it is touched,
-/// pushed, moved or woken.
+/// pushed, moved or woken. Bodies that only pass close by, without touching, leave it asleep.
+///
+/// Disabling the component takes the body out of the world but keeps its Bullet body and shape:
+/// enabling it again (a pooled object handed out) is cheap, and whatever changed meanwhile (pose,
+/// settings, colliders) applies then.
 class Rigidbody final : public Component {
  public:
   Rigidbody() = default;
@@ -103,7 +107,8 @@ class Rigidbody final : public Component {
   Vector3 velocity_{};
   Vector3 angularVelocity_{};
   PhysicsWorld* world_ = nullptr;
-  physics_detail::BodyEntry* entry_ = nullptr;
+  physics_detail::BodyEntry* entry_ = nullptr;   // in the world
+  physics_detail::BodyEntry* parked_ = nullptr;  // kept while disabled, for the next enable
 };
 
 }  // namespace engine
