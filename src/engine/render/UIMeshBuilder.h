@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/UIMesh.h"
+
+namespace engine {
+
+class Canvas;
+class Font;
+class GlyphAtlas;
+class Image;
+class RawImage;
+class Text;
+class Transform;
+
+/// Turns the active screen canvases into one frame's UIMesh, in draw order: canvases by sorting
+/// order (ties: the one enabled later on top, as raycasts see them), and inside a canvas every
+/// graphic of an active object in hierarchy order, parents before children. Colours carry the
+/// alpha of the canvas groups above the graphic.
+///
+/// Images draw their sprite's texture (or white) under their colour, cut from the right by their
+/// fill amount; raw images draw their texture; texts are laid out centred in their rectangle,
+/// wrapped to its width, with glyphs from the atlas. Without a font texts are left out.
+/// Only overlay canvases draw in this version (a camera canvas without a camera counts as one).
+class UIMeshBuilder {
+ public:
+  /// Both may be null: texts are then left out.
+  UIMeshBuilder(Font* font, GlyphAtlas* atlas) : font_(font), atlas_(atlas) {}
+
+  /// The root canvases that draw, bottom first.
+  static std::vector<Canvas*> DrawOrder();
+  /// Clear the mesh and fill it with every canvas of DrawOrder.
+  void Build(UIMesh& mesh);
+
+  void AddImage(Image& image, float alpha, UIMesh& mesh) const;
+  void AddRawImage(RawImage& image, float alpha, UIMesh& mesh) const;
+  void AddText(Text& text, float alpha, UIMesh& mesh) const;
+
+ private:
+  void AddTree(Transform* t, UIMesh& mesh) const;
+
+  Font* font_;
+  GlyphAtlas* atlas_;
+};
+
+}  // namespace engine
