@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/render/Font.h"
+#include "engine/render/UIRenderer.h"
 #include "engine/scene/Engine.h"
-#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -16,6 +20,7 @@ struct Window::Impl {
   int inputHook = 0;
   int renderHook = 0;
   Engine* engine = nullptr;
+  std::unique_ptr<UIRenderer> ui;
 };
 
 Window::~Window() {
@@ -24,6 +29,7 @@ Window::~Window() {
     impl_->engine->RemovePhaseHook(impl_->inputHook);
     impl_->engine->RemovePhaseHook(impl_->renderHook);
   }
+  impl_->ui.reset();  // its GL objects go while the context is still there
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -62,9 +68,8 @@ std::unique_ptr<Window> Window::TryOpen(const std::string& title, int width, int
     return nullptr;
   }
   SDL_GL_SetSwapInterval(0);  // the engine paces frames itself
-  w->width_ = width;
-  w->height_ = height;
-  Screen::SetSize(width, height);
+  w->impl_->ui = std::make_unique<UIRenderer>(Font::UIFont());
+  w->UpdateSize();
   return w;
 }
 
@@ -94,76 +99,49 @@ void Window::PumpEvents(Engine& engine) {
           }
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          width_ = e.window.data1;
-          height_ = e.window.data2;
-          Screen::SetSize(width_, height_);
+          UpdateSize();
           break;
         default:
           break;
       }
     } else {
-      ForwardInput(e);
+      SdlInput::Forward(e, {width_, height_, pixelWidth_, pixelHeight_});
     }
   }
 }
 
-void Window::ForwardInput(const SDL_Event& e) const {
-  // UI screen points count from the bottom-left corner; SDL's from the top-left.
-  auto mouse = [this](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(height_ - y)}; };
-  auto finger = [this](float x, float y) {
-    return Vector2{x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)};
-  };
-  auto fingerId = [](SDL_FingerID id) { return static_cast<int>(id & 0x7fffffff); };
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry touches
-      PointerButton b = e.button.button == SDL_BUTTON_RIGHT    ? PointerButton::Right
-                        : e.button.button == SDL_BUTTON_MIDDLE ? PointerButton::Middle
-                                                               : PointerButton::Left;
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        EventSystem::HostPointerDown(mouse(e.button.x, e.button.y), EventSystem::kMousePointer, b);
-      } else {
-        EventSystem::HostPointerUp(mouse(e.button.x, e.button.y), EventSystem::kMousePointer);
-      }
-      break;
-    }
-    case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) EventSystem::HostPointerMove(mouse(e.motion.x, e.motion.y), EventSystem::kMousePointer);
-      break;
-    case SDL_FINGERDOWN:
-      EventSystem::HostPointerDown(finger(e.tfinger.x, e.tfinger.y), fingerId(e.tfinger.fingerId));
-      break;
-    case SDL_FINGERMOTION:
-      EventSystem::HostPointerMove(finger(e.tfinger.x, e.tfinger.y), fingerId(e.tfinger.fingerId));
-      break;
-    case SDL_FINGERUP:
-      EventSystem::HostPointerUp(finger(e.tfinger.x, e.tfinger.y), fingerId(e.tfinger.fingerId));
-      break;
-    case SDL_TEXTINPUT:
-      EventSystem::HostTextInput(e.text.text);
-      break;
-    case SDL_KEYDOWN:
-      switch (e.key.keysym.sym) {
-        case SDLK_BACKSPACE: EventSystem::HostKeyDown(UIKey::Backspace); break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: EventSystem::HostKeyDown(UIKey::Return); break;
-        case SDLK_ESCAPE: EventSystem::HostKeyDown(UIKey::Escape); break;
-        default: break;
-      }
-      break;
-    default:
-      break;
-  }
+void Window::UpdateSize() {
+  SDL_GetWindowSize(impl_->window, &width_, &height_);
+  SDL_GL_GetDrawableSize(impl_->window, &pixelWidth_, &pixelHeight_);
+  Screen::SetSize(pixelWidth_, pixelHeight_);
+}
+
+void Window::DrawFrame() {
+  glViewport(0, 0, pixelWidth_, pixelHeight_);
+  glClearColor(0.33f, 0.27f, 0.20f, 1.0f);  // the mine's earth tone until the world draws itself
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  impl_->ui->Draw(pixelWidth_, pixelHeight_);
 }
 
 void Window::Present() {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
-  glViewport(0, 0, w, h);
-  glClearColor(0.33f, 0.27f, 0.20f, 1.0f);  // the mine's earth tone until the world draws itself
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawFrame();
   SDL_GL_SwapWindow(impl_->window);
+}
+
+std::vector<uint8_t> Window::Screenshot() {
+  DrawFrame();
+  glFinish();
+  const auto w = static_cast<size_t>(pixelWidth_);
+  const auto h = static_cast<size_t>(pixelHeight_);
+  std::vector<uint8_t> bottomUp(w * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, pixelWidth_, pixelHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<uint8_t> out(bottomUp.size());
+  for (size_t y = 0; y < h; ++y) {
+    std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>((h - 1 - y) * w * 4), w * 4,
+                out.begin() + static_cast<ptrdiff_t>(y * w * 4));
+  }
+  return out;
 }
 
 }  // namespace engine

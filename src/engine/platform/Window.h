@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 
@@ -14,7 +16,7 @@ class Engine;
 /// Window events reach the engine from the Input phase: closing the window asks the engine to
 /// quit; minimising pauses the application and restoring resumes it (never as part of quitting).
 /// Mouse, touch, typed text and the editing keys go to the current UI event system, and the window
-/// size to Screen.
+/// size in drawable pixels to Screen. Every frame clears and draws the screen canvases.
 class Window {
  public:
   ~Window();
@@ -26,19 +28,30 @@ class Window {
 
   /// Hook the window into the engine's Input and Render phases.
   void Attach(Engine& engine);
+  /// Size in window points (what SDL reports for the mouse).
   int width() const { return width_; }
   int height() const { return height_; }
+  /// Size of the drawable surface in pixels (the UI's screen).
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+
+  /// Draw the current frame without showing it and read it back: RGBA bytes, rows from the top,
+  /// pixelWidth() x pixelHeight(). For screenshots in tests and reviews.
+  std::vector<uint8_t> Screenshot();
 
  private:
   Window() = default;
   void PumpEvents(Engine& engine);
-  void ForwardInput(const SDL_Event& e) const;
+  void UpdateSize();
+  void DrawFrame();
   void Present();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
   int width_ = 0;
   int height_ = 0;
+  int pixelWidth_ = 0;
+  int pixelHeight_ = 0;
   bool minimised_ = false;
 };
 
