@@ -63,7 +63,10 @@ class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window = Window::TryOpen("screenshot", kWidth, kHeight);
-    if (!window) GTEST_SKIP() << "SDL's offscreen driver gives no OpenGL 3.3 context here";
+    if (!window) {
+      std::vector<std::string> why = te.log().Messages(LogLevel::Info);
+      GTEST_SKIP() << "SDL's offscreen driver gives no OpenGL 3.3 window here: " << (why.empty() ? "" : why.back());
+    }
   }
   static UIRootOptions Options() {
     UIRootOptions o;
