@@ -99,6 +99,27 @@ TEST_F(HudPauseTest, TheHudPublishesItselfAndItsPauseButtonOpensOnePausePanel) {
   EXPECT_EQ(Showing("GamePause"), 1u);
 }
 
+TEST_F(HudPauseTest, ThePauseAndSoundButtonsSitInTheTopCornersOfAPhoneScreen) {
+  // The harness's screen is the canvas's reference size (1080 x 1920), origin bottom left.
+  struct Corner {
+    const char* button;
+    bool left;
+  };
+  for (const Corner c : {Corner{"btn_pause", true}, Corner{"btn_audio", false}}) {
+    SCOPED_TRACE(c.button);
+    const engine::Vector2 at = h.ui().CenterOf(std::string(kHud) + "/top/" + c.button);
+    EXPECT_GT(at.y, 1920.0f - 200.0f);
+    EXPECT_LT(at.y, 1920.0f);
+    if (c.left) {
+      EXPECT_GT(at.x, 0.0f);
+      EXPECT_LT(at.x, 200.0f);
+    } else {
+      EXPECT_GT(at.x, 1080.0f - 200.0f);
+      EXPECT_LT(at.x, 1080.0f);
+    }
+  }
+}
+
 TEST_F(HudPauseTest, EachPauseButtonResumesAndClosesAndOnlyYesRestarts) {
   struct Case {
     const char* button;
