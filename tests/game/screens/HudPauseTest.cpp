@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetManager.h"
 #include "engine/ui/Image.h"
 #include "framework/sound/SoundManager.h"
@@ -15,6 +17,7 @@
 #include "game/screens/GameView.h"
 #include "localization/RegisterComponents.h"
 #include "../models/SessionFixture.h"
+#include "support/UIHarness.h"
 
 namespace game::test {
 namespace {
@@ -99,23 +102,26 @@ TEST_F(HudPauseTest, TheHudPublishesItselfAndItsPauseButtonOpensOnePausePanel) {
   EXPECT_EQ(Showing("GamePause"), 1u);
 }
 
-TEST_F(HudPauseTest, ThePauseAndSoundButtonsSitInTheTopCornersOfAPhoneScreen) {
-  // The harness's screen is the canvas's reference size (1080 x 1920), origin bottom left.
-  struct Corner {
-    const char* button;
-    bool left;
-  };
-  for (const Corner c : {Corner{"btn_pause", true}, Corner{"btn_audio", false}}) {
-    SCOPED_TRACE(c.button);
-    const engine::Vector2 at = h.ui().CenterOf(std::string(kHud) + "/top/" + c.button);
-    EXPECT_GT(at.y, 1920.0f - 200.0f);
-    EXPECT_LT(at.y, 1920.0f);
-    if (c.left) {
-      EXPECT_GT(at.x, 0.0f);
-      EXPECT_LT(at.x, 200.0f);
-    } else {
-      EXPECT_GT(at.x, 1080.0f - 200.0f);
-      EXPECT_LT(at.x, 1080.0f);
+TEST(HudLayoutTest, ThePauseAndSoundButtonsSitInTheTopCornersOfLandscapeAndPortraitScreens) {
+  for (const engine::Vector2 screen : {engine::Vector2{1280.0f, 720.0f}, engine::Vector2{1080.0f, 1920.0f},
+                                       engine::Vector2{1440.0f, 3200.0f}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    orefield::test::TestEngine te;
+    engine::UIRootOptions options;
+    options.referenceResolution = screen;
+    orefield::test::UIHarness ui(te, options);
+    // The layout alone: the screen's own component needs the models.
+    auto hud = nlohmann::json::parse(ReadFile(SourcePath("assets/UI/GameView.template.json")));
+    auto& comps = hud["components"];
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [](const nlohmann::json& c) { return c["type"] == "GameView"; }),
+                comps.end());
+    te.Instantiate(hud.dump(), &ui.layer("UI/Layer"));
+    for (const bool left : {true, false}) {
+      const engine::Vector2 at = ui.CenterOf(std::string("UI/Layer/UI_GameView/top/") + (left ? "btn_pause" : "btn_audio"));
+      EXPECT_GT(at.y, screen.y - 160.0f);
+      EXPECT_LT(at.y, screen.y);
+      EXPECT_GT(left ? at.x : screen.x - at.x, 0.0f);
+      EXPECT_LT(left ? at.x : screen.x - at.x, 160.0f);
     }
   }
 }
