@@ -74,7 +74,7 @@ void GameMgr::Awake() {
 }
 
 engine::Task<> GameMgr::Init() {
-  // The chain outlives no scene: a manager destroyed while a step runs ends it at the next step.
+  // A manager destroyed while a step waits (the application quitting during loading) ends the chain there.
   const engine::Ref<GameMgr> self = this;
   PlayMode = engine::AssetPlayMode::Offline;
   const int64_t chainStart = Now();

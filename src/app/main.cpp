@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
   options.headless = window == nullptr;
   options.seed = cl.seed;
   engine::Engine engine(options);
-  engine.SetTargetFrameRate(60);
   if (window) window->Attach(engine);
   // A real audio device when a window is open; headless runs record sound silently.
   engine::AudioSystem audio(engine);

@@ -132,6 +132,12 @@ class StartUpTest : public ::testing::Test {
     return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; }));
   }
   bool ChainFailed() const { return ErrorsStartingWith("Task 'GameMgr start-up' failed") > 0; }
+  /// The chain's failure report names the text.
+  bool FailureNames(const std::string& text) const {
+    for (const auto& l : te.Errors())
+      if (l.rfind("Task 'GameMgr start-up' failed", 0) == 0 && l.find(text) != std::string::npos) return true;
+    return false;
+  }
   bool LoadingShown() { return h.manager().GetViewComp("Loading") != nullptr; }
 
   TestEngine te;
@@ -243,6 +249,8 @@ TEST_F(StartUpTest, ATableThatCannotBeReadEndsTheChainWithTheLoadingPopupUp) {
   Launch();
   ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
   Frames(120);  // two more seconds: nothing else follows
+  const auto errors = te.Errors();
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& l) { return l.find("Config_OreConfig") != std::string::npos; }));
   EXPECT_TRUE(Logged("update_end"));
   EXPECT_FALSE(Logged("loading_end"));
   EXPECT_FALSE(Logged("game_enter"));
@@ -257,8 +265,31 @@ TEST_F(StartUpTest, WithoutTheLevelParentTheChainEndsBeforeTheLevel) {
   EXPECT_TRUE(Logged("loading_end"));
   EXPECT_FALSE(Logged("game_enter"));
   EXPECT_EQ(ErrorsStartingWith("Task 'GameMgr start-up' failed"), 1u);
+  EXPECT_TRUE(FailureNames("\"Game\""));
   EXPECT_FALSE(Models().Game().gameMain);
   EXPECT_FALSE(h.manager().IsShowing("GameGuide"));
+  EXPECT_TRUE(LoadingShown());
+}
+
+TEST_F(StartUpTest, WithoutTheLevelTemplateTheChainEndsWithTheLoadingPopupUp) {
+  // The shipped package with the level's entry taken out of its manifest.
+  const fs::path packages = base_ / "packages";
+  fs::create_directories(packages / "GameRes");
+  fs::copy(engine::AssetPaths::PackageFolder("GameRes"), packages / "GameRes", fs::copy_options::recursive);
+  const fs::path manifestPath = packages / "GameRes" / "GameRes.manifest.json";
+  auto manifest = nlohmann::json::parse(ReadFile(manifestPath));
+  auto& assets = manifest["assets"];
+  assets.erase(std::remove_if(assets.begin(), assets.end(), [](const nlohmann::json& a) { return a["location"] == "Game_GameMain"; }),
+               assets.end());
+  WriteFile(manifestPath, manifest.dump());
+  UsePackagesIn(packages);
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
+  Frames(60);
+  EXPECT_TRUE(FailureNames("Game_GameMain"));
+  EXPECT_TRUE(Logged("loading_end"));
+  EXPECT_FALSE(Logged("game_enter"));
+  EXPECT_FALSE(h.manager().IsShowing("Game"));
   EXPECT_TRUE(LoadingShown());
 }
 
