@@ -43,7 +43,7 @@ using game::Models;
 /// One analytics event as the host received it, with the wall-clock time it arrived at.
 struct Event {
   std::string category;
-  nlohmann::json params;
+  nlohmann::ordered_json params;  // keys in the order they were written
   int64_t atMs = 0;
   std::string type() const { return params.value("type", ""); }
   std::string dur() const { return params.value("dur", ""); }
@@ -160,7 +160,7 @@ class StartUpTest : public ::testing::Test {
     while (std::getline(in, line)) {
       if (n++ < read_) continue;
       auto tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
-      events.push_back({line.substr(tab1 + 1, tab2 - tab1 - 1), nlohmann::json::parse(line.substr(tab2 + 1)),
+      events.push_back({line.substr(tab1 + 1, tab2 - tab1 - 1), nlohmann::ordered_json::parse(line.substr(tab2 + 1)),
                         h.clock().UnixMilliseconds()});
     }
     read_ = n;
@@ -201,7 +201,7 @@ TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
     std::vector<std::string> want = kFirstLaunch;
     if (!c.registers) want.erase(want.begin() + 1, want.begin() + 3);
     EXPECT_EQ(ChainEvents(), want);
-    EXPECT_EQ(Get("app_start").params, nlohmann::json({{"type", "app_start"}, {"op", "1"}}));
+    EXPECT_EQ(Get("app_start").params, nlohmann::ordered_json({{"type", "app_start"}, {"op", "1"}}));
   }
 }
 
@@ -221,8 +221,37 @@ TEST_F(StartUpTest, EachDurationSpansItsOwnSteps) {
   }
   EXPECT_EQ(Get("regist_end").dur(), "0");
   EXPECT_EQ(Get("login_end").dur(), "0");
-  EXPECT_EQ(Get("update_end").params, nlohmann::json({{"type", "update_end"}, {"result", "1"}, {"size", "0"},
+  EXPECT_EQ(Get("update_end").params, nlohmann::ordered_json({{"type", "update_end"}, {"result", "1"}, {"size", "0"},
                                                       {"reason", "0"}, {"dur", Get("update_end").dur()}}));
+}
+
+TEST_F(StartUpTest, EveryChainEventCarriesItsKeysInOrderWithTheirFixedValues) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  // "*" stands for a measured duration.
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"regist_start", R"({"type":"regist_start","retry":"0","times":"0","reason":"0"})"},
+      {"regist_end", R"({"type":"regist_end","result":"1","dur":"0","reason":"0"})"},
+      {"page_view", R"({"type":"page_view","page_id":"0","from_id":"0","dur":"0"})"},
+      {"loading_start", R"({"type":"loading_start","times":"0","retry":"0","reason":"0","step_id":"1"})"},
+      {"update_start", R"({"type":"update_start","op":"0","retry":"0","size":"0","times":"0","reason":"0"})"},
+      {"update_end", R"({"type":"update_end","result":"1","size":"0","reason":"0","dur":"*"})"},
+      {"login_start", R"({"type":"login_start","retry":"0","times":"0","reason":"0"})"},
+      {"login_end", R"({"type":"login_end","result":"1","dur":"0","reason":"0"})"},
+      {"loading_end", R"({"type":"loading_end","reason":"0","result":"1","dur":"*","step_id":"1"})"},
+      {"game_enter", R"({"type":"game_enter","dur":"*"})"},
+  };
+  for (const auto& [type, json] : want) {
+    SCOPED_TRACE(type);
+    nlohmann::ordered_json got = Get(type).params;
+    auto expected = nlohmann::ordered_json::parse(json);
+    if (expected.value("dur", "") == "*") {
+      const std::string dur = got.value("dur", "");
+      EXPECT_TRUE(!dur.empty() && std::all_of(dur.begin(), dur.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) << dur;
+      expected["dur"] = dur;
+    }
+    EXPECT_EQ(got.dump(), expected.dump());
+  }
 }
 
 TEST_F(StartUpTest, AFailedPackageOpeningIsLoggedAndTheChainGoesOn) {
