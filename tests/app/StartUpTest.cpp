@@ -194,6 +194,10 @@ TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
     persistence::DataHander::Instance().SetLoginCount(c.savedCount);
     Launch();
     EXPECT_TRUE(mgr->inited);
+    // The creation runs the chain up to the package opening: the built-in loading popup is up.
+    EXPECT_TRUE(LoadingShown());
+    EXPECT_TRUE(Logged("update_start"));
+    EXPECT_FALSE(Logged("update_end"));
     EXPECT_EQ(GameMgr::Instance(), mgr);
     // The first launch counts itself before the models exist.
     EXPECT_EQ(persistence::DataHander::Instance().LoginCount(), c.savedCount + 1);
