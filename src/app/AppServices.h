@@ -3,18 +3,19 @@
 #include "app/CommandLine.h"
 
 namespace engine {
-class Engine;
+class Scene;
 }
 
 namespace orefield {
 
-/// Brings up the services every run needs before the play scene exists: the device interface and
-/// analytics, the component types templates may name, the asset package "GameRes" as the default
-/// package, and sound with its saved switches. Returns false (the reason in the error log) when the
-/// game cannot run, e.g. the analytics file asked for cannot be opened.
-bool StartServices(const CommandLine& cl, engine::Engine& engine);
+/// What must be in place before the play scene's objects exist: the analytics file asked for, the
+/// framework's ties to the device interface and to sound, and every component type templates may
+/// name. Returns false (the reason in the error log) when the game cannot run, e.g. the analytics
+/// file cannot be opened.
+bool PrepareServices(const CommandLine& cl);
 
-/// Start the background music once the package is open.
-void StartMusic();
+/// The play scene's objects: the screen canvas "UI", the level parent "Game", the object pools and
+/// the entry component GameMgr, whose creation runs the rest of the start-up.
+void CreatePlayScene(engine::Scene& scene);
 
 }  // namespace orefield

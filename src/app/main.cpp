@@ -13,11 +13,9 @@
 #include "BuildSettings.h"
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
-#include "app/GameMgr.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Engine.h"
 #include "persistence/CustomPrefes.h"
 #include "persistence/CustomPrefesUtil.h"
@@ -69,16 +67,15 @@ int main(int argc, char** argv) {
   options.headless = window == nullptr;
   options.seed = cl.seed;
   engine::Engine engine(options);
-  engine.SetTargetFrameRate(60);
   if (window) window->Attach(engine);
   // A real audio device when a window is open; headless runs record sound silently.
   engine::AudioSystem audio(engine);
-  if (!orefield::StartServices(cl, engine)) return 1;
-  // Reports the application's pauses and end, and saves everything when it is paused or quits.
-  engine::GameObject::Create("GameMgr")->AddComponent<orefield::GameMgr>()->inited = true;
+  if (!orefield::PrepareServices(cl)) return 1;
   engine::Log::Info("orefield {} started ({}, {}; saves in {})", orefield::build::kVersion,
                     window ? "window" : "headless", audio.hasDevice() ? "sound" : "silent", dataDir);
-  orefield::StartMusic();
+  // The entry component's creation runs the start-up: models, package, sound, screens, tables,
+  // pools and the level, over the following frames.
+  orefield::CreatePlayScene(engine.scene());
 
   int64_t frame = 0;
   while (!engine.quitRequested() && !gInterrupted && (!cl.frames || frame < *cl.frames)) {

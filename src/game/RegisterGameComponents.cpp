@@ -2,6 +2,9 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/template/ComponentRegistry.h"
+#include "game/guide/UIGuideCtrl.h"
+#include "game/screens/GamePauseView.h"
+#include "game/screens/GameView.h"
 #include "game/screens/LoadingView.h"
 #include "game/world/GameBoard.h"
 #include "game/world/Ore.h"
@@ -17,6 +20,9 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<OreItem>("OreItem");
   engine::ComponentRegistry::Register<GameBoard>("GameBoard");
   engine::ComponentRegistry::Register<screens::LoadingView>("LoadingView");
+  engine::ComponentRegistry::Register<screens::GamePauseView>("GamePauseView");
+  engine::ComponentRegistry::Register<GameView>("GameView");
+  engine::ComponentRegistry::Register<UIGuideCtrl>("UIGuideCtrl");
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");

@@ -20,11 +20,17 @@ namespace {
 using game::Models;
 using game::test::Timeline;
 
+/// The manager without its start-up: these tests drive the lifecycle over the fixture's models.
+class LifecycleOnly : public GameMgr {
+ public:
+  void Awake() override {}
+};
+
 class GameMgrTest : public game::test::ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameMgr>();
+    mgr = engine::GameObject::Create("GameMgr")->AddComponent<LifecycleOnly>();
   }
 
   /// The "game_basic" events of the timeline, taken.

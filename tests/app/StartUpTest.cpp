@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppServices.h"
+#include "app/GameMgr.h"
+#include "config/ConfigManager.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/Resources.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "framework/ui/UIManager.h"
+#include "game/models/GameModel.h"
+#include "game/models/ModelMgr.h"
+#include "game/world/GameBoard.h"
+#include "game/screens/GameView.h"
+#include "game/screens/LoadingView.h"
+#include "persistence/DataHander.h"
+#include "platform/AnalyticsLog.h"
+#include "platform/PlatformHelper.h"
+#include "resources/ObjectPoolMgr.h"
+#include "support/TestEngine.h"
+#include "support/TestPackage.h"
+#include "support/framework/ScreenHarness.h"
+
+namespace orefield::test {
+namespace {
+
+namespace fs = std::filesystem;
+using game::Models;
+
+/// One analytics event as the host received it, with the wall-clock time it arrived at.
+struct Event {
+  std::string category;
+  nlohmann::ordered_json params;  // keys in the order they were written
+  int64_t atMs = 0;
+  std::string type() const { return params.value("type", ""); }
+  std::string dur() const { return params.value("dur", ""); }
+};
+
+// The chain's own "game_basic" events; the screen manager's page views carry other page ids.
+const char* const kChainTypes[] = {"app_start", "regist_start", "regist_end", "page_view", "loading_start", "update_start",
+                                   "update_end", "login_start", "login_end", "loading_end", "game_enter"};
+
+/// A fresh save folder, the screen canvas and a wall clock that moves 5 ms per frame, the game's
+/// services prepared as the game does, and every analytics event read back from the desktop log.
+/// Assets are the shipped ones (the build's package) unless a test points elsewhere.
+class StartUpTest : public ::testing::Test {
+ protected:
+  StartUpTest() {
+    base_ = fs::temp_directory_path() / ("orefield-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    fs::remove_all(base_);
+    fs::create_directories(base_ / "save");
+    engine::Application::SetPersistentDataPath((base_ / "save").string());
+  }
+  ~StartUpTest() override {
+    engine::Application::SetPersistentDataPath("");
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(PrepareServices(CommandLine{}));
+    ASSERT_TRUE(platform::AnalyticsLog::Enable((base_ / "analytics.log").string()));
+    engine::AssetPaths::SetRoot({});
+    engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
+  }
+  void TearDown() override {
+    if (Models().IsInited()) Models().Reset();
+    platform::AnalyticsLog::Disable();
+    platform::PlatformHelper::SetPlatform(nullptr);
+    auto& tables = config::ConfigManager::Instance();
+    tables.AccountLevelConfig.clear();
+    tables.MainTaskConfig.clear();
+    tables.DailyQuestConfigItems.clear();
+    engine::AssetPaths::SetRoot({});
+  }
+
+  /// Play the packages from this folder (holding "GameRes"); the built-in resources stay shipped.
+  void UsePackagesIn(const fs::path& root) { engine::AssetPaths::SetRoot(root); }
+
+  /// The play scene's objects, as the game makes them; creating the manager starts the chain.
+  void Launch(bool withGameObject = true) {
+    if (withGameObject) te.scene().CreateGameObject("Game");
+    te.scene().CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
+    mgr = te.scene().CreateGameObject("GameMgr")->AddComponent<GameMgr>();
+    Read();
+  }
+
+  /// Frames until the condition holds; package loads run on worker threads, so real time passes too.
+  bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done() && std::chrono::steady_clock::now() < end) Frame();
+    return done();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+  bool Logged(const std::string& type) const {
+    return std::any_of(events.begin(), events.end(), [&](const Event& e) { return e.category == "game_basic" && e.type() == type; });
+  }
+  const Event& Get(const std::string& type) const {
+    auto it = std::find_if(events.begin(), events.end(), [&](const Event& e) { return e.category == "game_basic" && e.type() == type; });
+    if (it == events.end()) throw std::runtime_error("no event " + type);
+    return *it;
+  }
+  std::vector<std::string> ChainEvents() const {
+    std::vector<std::string> out;
+    for (const Event& e : events) {
+      if (e.category != "game_basic") continue;
+      if (std::find(std::begin(kChainTypes), std::end(kChainTypes), e.type()) == std::end(kChainTypes)) continue;
+      if (e.type() == "page_view" && e.params.value("page_id", "") != "0") continue;
+      out.push_back(e.type());
+    }
+    return out;
+  }
+  /// Error lines that start with the text.
+  size_t ErrorsStartingWith(const std::string& text) const {
+    auto errors = te.Errors();
+    return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; }));
+  }
+  bool ChainFailed() const { return ErrorsStartingWith("Task 'GameMgr start-up' failed") > 0; }
+  /// The chain's failure report names the text.
+  bool FailureNames(const std::string& text) const {
+    for (const auto& l : te.Errors())
+      if (l.rfind("Task 'GameMgr start-up' failed", 0) == 0 && l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool LoadingShown() { return h.manager().GetViewComp("Loading") != nullptr; }
+
+  TestEngine te;
+  ScreenHarness h{te};
+  GameMgr* mgr = nullptr;
+  std::vector<Event> events;
+  fs::path base_;
+
+ private:
+  void Frame() {
+    te.Frames(1);
+    Read();
+    h.clock().Advance(5);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  void Read() {
+    std::ifstream in(base_ / "analytics.log");
+    std::string line;
+    size_t n = 0;
+    while (std::getline(in, line)) {
+      if (n++ < read_) continue;
+      auto tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+      events.push_back({line.substr(tab1 + 1, tab2 - tab1 - 1), nlohmann::ordered_json::parse(line.substr(tab2 + 1)),
+                        h.clock().UnixMilliseconds()});
+    }
+    read_ = n;
+  }
+  size_t read_ = 0;
+  static inline int counter_ = 0;
+};
+
+const std::vector<std::string> kFirstLaunch = {"app_start",  "regist_start", "regist_end",  "page_view",
+                                               "loading_start", "update_start", "update_end", "login_start",
+                                               "login_end",  "loading_end",  "game_enter"};
+
+TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
+  struct Case {
+    int32_t savedCount;
+    bool registers;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}, Case{6, false}}) {
+    SCOPED_TRACE(c.savedCount);
+    if (c.savedCount > 0) {
+      // A later launch over the same save: the previous scene and models go first.
+      te.scene().Destroy(mgr->gameObject());
+      te.scene().Destroy(engine::GameObject::Find("Game"));
+      te.scene().Destroy(engine::GameObject::Find("ObjectPoolMgr"));
+      h.manager().CloseAllExceptLoading();
+      h.manager().CloseView("Loading");
+      Frames(2);
+      Models().Reset();
+      events.clear();
+    }
+    persistence::DataHander::Instance().SetLoginCount(c.savedCount);
+    Launch();
+    EXPECT_TRUE(mgr->inited);
+    // The creation runs the chain up to the package opening: the built-in loading popup is up.
+    EXPECT_TRUE(LoadingShown());
+    EXPECT_TRUE(Logged("update_start"));
+    EXPECT_FALSE(Logged("update_end"));
+    EXPECT_EQ(GameMgr::Instance(), mgr);
+    // The first launch counts itself before the models exist.
+    EXPECT_EQ(persistence::DataHander::Instance().LoginCount(), c.savedCount + 1);
+    ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+    std::vector<std::string> want = kFirstLaunch;
+    if (!c.registers) want.erase(want.begin() + 1, want.begin() + 3);
+    EXPECT_EQ(ChainEvents(), want);
+    EXPECT_EQ(Get("app_start").params, nlohmann::ordered_json({{"type", "app_start"}, {"op", "1"}}));
+  }
+}
+
+TEST_F(StartUpTest, EachDurationSpansItsOwnSteps) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  ASSERT_TRUE(Logged("game_enter"));
+  struct Span {
+    const char* event;
+    const char* from;  // the event logged at the instant the span starts
+  };
+  for (const Span s : {Span{"update_end", "update_start"}, Span{"loading_end", "loading_start"}, Span{"game_enter", "app_start"}}) {
+    SCOPED_TRACE(s.event);
+    const int64_t dur = std::stoll(Get(s.event).dur());
+    EXPECT_GT(dur, 0) << "the span covers steps that wait for later frames";
+    EXPECT_EQ(dur, Get(s.event).atMs - Get(s.from).atMs);
+  }
+  EXPECT_EQ(Get("regist_end").dur(), "0");
+  EXPECT_EQ(Get("login_end").dur(), "0");
+  EXPECT_EQ(Get("update_end").params, nlohmann::ordered_json({{"type", "update_end"}, {"result", "1"}, {"size", "0"},
+                                                      {"reason", "0"}, {"dur", Get("update_end").dur()}}));
+}
+
+TEST_F(StartUpTest, EveryChainEventCarriesItsKeysInOrderWithTheirFixedValues) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  // "*" stands for a measured duration.
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"regist_start", R"({"type":"regist_start","retry":"0","times":"0","reason":"0"})"},
+      {"regist_end", R"({"type":"regist_end","result":"1","dur":"0","reason":"0"})"},
+      {"page_view", R"({"type":"page_view","page_id":"0","from_id":"0","dur":"0"})"},
+      {"loading_start", R"({"type":"loading_start","times":"0","retry":"0","reason":"0","step_id":"1"})"},
+      {"update_start", R"({"type":"update_start","op":"0","retry":"0","size":"0","times":"0","reason":"0"})"},
+      {"update_end", R"({"type":"update_end","result":"1","size":"0","reason":"0","dur":"*"})"},
+      {"login_start", R"({"type":"login_start","retry":"0","times":"0","reason":"0"})"},
+      {"login_end", R"({"type":"login_end","result":"1","dur":"0","reason":"0"})"},
+      {"loading_end", R"({"type":"loading_end","reason":"0","result":"1","dur":"*","step_id":"1"})"},
+      {"game_enter", R"({"type":"game_enter","dur":"*"})"},
+  };
+  for (const auto& [type, json] : want) {
+    SCOPED_TRACE(type);
+    nlohmann::ordered_json got = Get(type).params;
+    auto expected = nlohmann::ordered_json::parse(json);
+    if (expected.value("dur", "") == "*") {
+      const std::string dur = got.value("dur", "");
+      EXPECT_TRUE(!dur.empty() && std::all_of(dur.begin(), dur.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) << dur;
+      expected["dur"] = dur;
+    }
+    EXPECT_EQ(got.dump(), expected.dump());
+  }
+}
+
+TEST_F(StartUpTest, AFailedPackageOpeningIsLoggedAndTheChainGoesOn) {
+  fs::create_directories(base_ / "packages" / "GameRes");  // a package folder without its files
+  UsePackagesIn(base_ / "packages");
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("update_end"); }));
+  EXPECT_EQ(ErrorsStartingWith("资源包初始化失败："), 1u);
+  const auto errors = te.Errors();
+  auto line = std::find_if(errors.begin(), errors.end(), [](const std::string& l) { return l.rfind("资源包初始化失败：", 0) == 0; });
+  ASSERT_NE(line, errors.end());
+  EXPECT_GT(line->size(), std::string("资源包初始化失败：").size()) << "the error text follows";
+  EXPECT_EQ(Get("update_end").params.value("result", ""), "1");
+}
+
+TEST_F(StartUpTest, ATableThatCannotBeReadEndsTheChainWithTheLoadingPopupUp) {
+  TestPackage package;
+  for (const auto& file : fs::directory_iterator(fs::path(OREFIELD_ASSETS_SOURCE_DIR) / "Config")) {
+    const std::string stem = file.path().stem().string();
+    package.AddText("config", "Config_" + stem, stem == "OreConfig" ? "[{\"Id\": " : ReadFile(file.path()));
+  }
+  package.Write();
+  UsePackagesIn(package.folder().parent_path());
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
+  Frames(120);  // two more seconds: nothing else follows
+  const auto errors = te.Errors();
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& l) { return l.find("Config_OreConfig") != std::string::npos; }));
+  EXPECT_TRUE(Logged("update_end"));
+  EXPECT_FALSE(Logged("loading_end"));
+  EXPECT_FALSE(Logged("game_enter"));
+  EXPECT_TRUE(LoadingShown());
+  EXPECT_FALSE(h.manager().IsShowing("Game"));
+}
+
+TEST_F(StartUpTest, WithoutTheLevelParentTheChainEndsBeforeTheLevel) {
+  Launch(/*withGameObject=*/false);
+  ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
+  Frames(60);
+  EXPECT_TRUE(Logged("loading_end"));
+  EXPECT_FALSE(Logged("game_enter"));
+  EXPECT_EQ(ErrorsStartingWith("Task 'GameMgr start-up' failed"), 1u);
+  EXPECT_TRUE(FailureNames("\"Game\""));
+  EXPECT_FALSE(Models().Game().gameMain);
+  EXPECT_FALSE(h.manager().IsShowing("GameGuide"));
+  EXPECT_TRUE(LoadingShown());
+}
+
+TEST_F(StartUpTest, WithoutTheLevelTemplateTheChainEndsWithTheLoadingPopupUp) {
+  // The shipped package with the level's entry taken out of its manifest.
+  const fs::path packages = base_ / "packages";
+  fs::create_directories(packages / "GameRes");
+  fs::copy(engine::AssetPaths::PackageFolder("GameRes"), packages / "GameRes", fs::copy_options::recursive);
+  const fs::path manifestPath = packages / "GameRes" / "GameRes.manifest.json";
+  auto manifest = nlohmann::json::parse(ReadFile(manifestPath));
+  auto& assets = manifest["assets"];
+  assets.erase(std::remove_if(assets.begin(), assets.end(), [](const nlohmann::json& a) { return a["location"] == "Game_GameMain"; }),
+               assets.end());
+  WriteFile(manifestPath, manifest.dump());
+  UsePackagesIn(packages);
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
+  Frames(60);
+  EXPECT_TRUE(FailureNames("Game_GameMain"));
+  EXPECT_TRUE(Logged("loading_end"));
+  EXPECT_FALSE(Logged("game_enter"));
+  EXPECT_FALSE(h.manager().IsShowing("Game"));
+  EXPECT_TRUE(LoadingShown());
+}
+
+TEST_F(StartUpTest, TheShippedGameStartsIntoTheHud) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  ASSERT_TRUE(Logged("game_enter"));
+  EXPECT_TRUE(LoadingShown()) << "the popup closes a moment after the level is in";
+  Frames(12);  // 0.2 s of game time
+  EXPECT_FALSE(h.manager().IsShowing("Loading"));
+  auto* hud = dynamic_cast<game::GameView*>(h.manager().GetViewComp("Game"));
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(Models().Game().gameView.Get(), hud);
+  EXPECT_TRUE(Models().Game().gameBoard);
+  EXPECT_EQ(Models().Game().status, game::GameStatus::Going);
+  EXPECT_TRUE(h.manager().IsShowing("GameGuide"));
+  EXPECT_GT(config::ConfigManager::Instance().MainTaskConfig.size(), 0u);
+  EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
+}
+
+}  // namespace
+}  // namespace orefield::test
