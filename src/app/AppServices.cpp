@@ -12,6 +12,7 @@
 #include "framework/ui/UIServices.h"
 #include "game/RegisterGameComponents.h"
 #include "localization/RegisterComponents.h"
+#include "engine/render/ImageDecoder.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/FrameworkServices.h"
 #include "platform/RegisterComponents.h"
@@ -27,6 +28,9 @@ bool PrepareServices(const CommandLine& cl) {
   framework::UIServices::SetPlaySound([](const std::string& clip, float interval) {
     framework::SoundManager::Instance().PlaySound(clip, interval).Forget("click sound " + clip);
   });
+
+  // Pictures named by templates and screens are decoded from the package on first use.
+  engine::ImageDecoder::InstallSpriteLoader();
 
   // Every component type a template may name, registered once before anything is parsed.
   engine::RegisterPhysicsComponents();

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   std::unique_ptr<engine::Window> window;
-  if (!cl.headless) window = engine::Window::TryOpen("orefield", 1280, 720);
+  // A portrait window at half the phone screen the UI is laid out for (1080 x 1920).
+  if (!cl.headless) window = engine::Window::TryOpen("orefield", 540, 960);
 
   engine::EngineOptions options;
   options.headless = window == nullptr;

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/ImageDecoder.h"
+#include "support/TestEngine.h"
+#include "support/TestPackage.h"
+
+namespace engine {
+namespace {
+
+TEST(ImageDecoder, APngBecomesRgbaRowsFromTheTop) {
+  const std::string text = orefield::test::ReadFile(orefield::test::SourcePath("assets/GameImg/btnSoundOn.png"));
+  auto texture = ImageDecoder::Decode("btnSoundOn", std::vector<uint8_t>(text.begin(), text.end()));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->name(), "btnSoundOn");
+  ASSERT_GT(texture->width(), 0);
+  ASSERT_GT(texture->height(), 0);
+  ASSERT_EQ(texture->pixels().size(), static_cast<size_t>(texture->width() * texture->height() * 4));
+  // The icon is drawn on a transparent ground with opaque strokes: both kinds of pixel are there.
+  bool opaque = false, clear = false;
+  for (size_t i = 3; i < texture->pixels().size(); i += 4) {
+    opaque |= texture->pixels()[i] == 255;
+    clear |= texture->pixels()[i] == 0;
+  }
+  EXPECT_TRUE(opaque);
+  EXPECT_TRUE(clear);
+}
+
+TEST(ImageDecoder, BytesThatAreNoPictureGiveNothingAndOneErrorLine) {
+  LogCapture log;
+  const std::vector<std::vector<uint8_t>> cases = {{}, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}};
+  for (const auto& bytes : cases) EXPECT_EQ(ImageDecoder::Decode("broken", bytes), nullptr);
+  const auto errors = log.Messages(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  for (const auto& line : errors) EXPECT_NE(line.find("image broken"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace engine
