@@ -1,6 +1,6 @@
 #include "game/zones/ProcessSaleTrigger.h"
 
-#include "game/zones/SaleTransfer.h"
+#include "game/models/GameModel.h"
 
 namespace game {
 
@@ -11,10 +11,8 @@ const sale::SaleValues kProcessedSale{true,
                                       SaveTriggerType::ProcessOut,
                                       GameModel::kProcessedOreSpacing,
                                       true};
-}
+}  // namespace
 
-void ProcessSaleTrigger::refreshTextProgress() { sale::RefreshLabel(*this, kProcessedSale); }
-void ProcessSaleTrigger::saleCollectOre(RobotCtrl* robot) { sale::SaleCollectOre(*this, robot, kProcessedSale); }
-void ProcessSaleTrigger::saleRemainCollcetOre() { sale::SaleRemainCollectOre(*this, kProcessedSale); }
+ProcessSaleTrigger::ProcessSaleTrigger() : SalePoint(kProcessedSale) {}
 
 }  // namespace game

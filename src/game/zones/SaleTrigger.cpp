@@ -1,6 +1,6 @@
 #include "game/zones/SaleTrigger.h"
 
-#include "game/zones/SaleTransfer.h"
+#include "game/models/GameModel.h"
 
 namespace game {
 
@@ -8,10 +8,8 @@ namespace {
 const sale::SaleValues kRawSale{
     false, SaveTriggerType::Sale, SaveTriggerType::SaleRemain, SaveTriggerType::Collect, GameModel::kRawOreSpacing,
     false};
-}
+}  // namespace
 
-void SaleTrigger::refreshTextProgress() { sale::RefreshLabel(*this, kRawSale); }
-void SaleTrigger::saleCollectOre(RobotCtrl* robot) { sale::SaleCollectOre(*this, robot, kRawSale); }
-void SaleTrigger::saleRemainCollcetOre() { sale::SaleRemainCollectOre(*this, kRawSale); }
+SaleTrigger::SaleTrigger() : SalePoint(kRawSale) {}
 
 }  // namespace game

@@ -1,8 +1,7 @@
-#pragma once
+#include "game/zones/SalePoint.h"
 
-// The transfers both sale points share; each point passes its own values. Included only by the
-// two sale points' sources.
-#include <string>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "game/models/GameModel.h"
@@ -14,38 +13,30 @@
 #include "game/world/OreItem.h"
 #include "game/zones/RobotCtrl.h"
 
-namespace game::sale {
+namespace game {
 
-struct SaleValues {
-  /// The point takes the converter's products (types 10 to 12); otherwise every other type.
-  bool processed = false;
-  SaveTriggerType truck = SaveTriggerType::None;
-  SaveTriggerType remain = SaveTriggerType::None;
-  /// The stack the sold items were picked up from, saved together with the sale.
-  SaveTriggerType source = SaveTriggerType::None;
-  engine::Vector3 spacing;
-  /// The processed point refreshes its label before it marks its stacks.
-  bool labelFirst = false;
-};
+namespace {
 
-inline bool IsProcessed(OreType t) { return t >= OreType::IronProcess && t <= OreType::GoldProcess; }
+bool IsProcessed(OreType t) { return t >= OreType::IronProcess && t <= OreType::GoldProcess; }
 
-template <typename Point>
-void RefreshLabel(Point& point, const SaleValues& v) {
+}  // namespace
+
+void SalePoint::refreshTextProgress() {
+  const sale::SaleValues& v = values_;
   const auto count = Models().Game().StackOf(v.truck)->size();
-  point.progressText = std::to_string(count) + "/" + std::to_string(point.max_progress);
+  progressText = std::to_string(count) + "/" + std::to_string(max_progress);
 }
 
-template <typename Point>
-void MarkAndLabel(Point& point, const SaleValues& v, std::initializer_list<SaveTriggerType> marks) {
+void SalePoint::MarkAndLabel(std::initializer_list<SaveTriggerType> marks) {
+  const sale::SaleValues& v = values_;
   GameModel& g = Models().Game();
-  if (v.labelFirst) RefreshLabel(point, v);
+  if (v.labelFirst) refreshTextProgress();
   for (SaveTriggerType t : marks) g.SaveCollect(t);
-  if (!v.labelFirst) RefreshLabel(point, v);
+  if (!v.labelFirst) refreshTextProgress();
 }
 
-template <typename Point>
-void SaleCollectOre(Point& point, RobotCtrl* robot, const SaleValues& v) {
+void SalePoint::saleCollectOre(RobotCtrl* robot) {
+  const sale::SaleValues& v = values_;
   GameModel& g = Models().Game();
   GameBoard* board = g.gameBoard.Get();
   PlayerCtrl* worker = board ? board->PlayerCtrl.Get() : nullptr;
@@ -68,12 +59,12 @@ void SaleCollectOre(Point& point, RobotCtrl* robot, const SaleValues& v) {
   std::function<void()> onStart;
   if (!robot) onStart = ResourceOutFeedback;  // robots sell silently
   for (size_t k = 0; k < batch.size(); ++k) {
-    const bool toTruck = loaded < point.max_progress && point.carReady;
+    const bool toTruck = loaded < max_progress && carReady;
     GameModel::OreStack& target = toTruck ? truck : remain;
-    engine::Transform* parent = toTruck ? point.saleOreParent.Get() : point.saleRemainParent.Get();
+    engine::Transform* parent = toTruck ? saleOreParent.Get() : saleRemainParent.Get();
     const int32_t slot = toTruck ? loaded++ : static_cast<int32_t>(remain.size());
     const engine::Vector3 pos =
-        GameModel::GridSlot(slot, point.gridWidth, point.gridHeight, GameModel::kOreItemScale, v.spacing);
+        GameModel::GridSlot(slot, gridWidth, gridHeight, GameModel::kOreItemScale, v.spacing);
     // The truck leaves once the batch's last item has landed in a full truck; that belongs to the
     // truck's trip, which hooks in here.
     AnimManager::Instance().playOreAnim(batch[k], parent, pos, GameModel::kOreFlyDuration,
@@ -85,22 +76,22 @@ void SaleCollectOre(Point& point, RobotCtrl* robot, const SaleValues& v) {
   } else {
     c.SetCarrying(false);
   }
-  MarkAndLabel(point, v, {v.source, v.truck, v.remain});
+  MarkAndLabel({v.source, v.truck, v.remain});
 }
 
-template <typename Point>
-void SaleRemainCollectOre(Point& point, const SaleValues& v) {
+void SalePoint::saleRemainCollcetOre() {
+  const sale::SaleValues& v = values_;
   GameModel& g = Models().Game();
   GameModel::OreStack& truck = *g.StackOf(v.truck);
   GameModel::OreStack& remain = *g.StackOf(v.remain);
   const int32_t loaded = static_cast<int32_t>(truck.size());
-  const int32_t room = point.max_progress - loaded;
+  const int32_t room = max_progress - loaded;
   // A truck already full leaves at once; that too belongs to the truck's trip.
   if (room <= 0) return;
   if (std::min(room, static_cast<int32_t>(remain.size())) <= 0) return;
-  g.TransferOres(point.gridWidth, point.gridHeight, GameModel::kOreItemScale, v.spacing, remain, truck,
-                 point.saleOreParent.Get(), room, loaded, nullptr, nullptr);
-  MarkAndLabel(point, v, {v.truck, v.remain});
+  g.TransferOres(gridWidth, gridHeight, GameModel::kOreItemScale, v.spacing, remain, truck,
+                 saleOreParent.Get(), room, loaded, nullptr, nullptr);
+  MarkAndLabel({v.truck, v.remain});
 }
 
-}  // namespace game::sale
+}  // namespace game
