@@ -11,33 +11,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
+#include "PhysicsTestScene.h"
 
 namespace engine {
 namespace {
 
-constexpr float kStep = 0.02f;
-
-void Steps(Engine& engine, int n) {
-  for (int i = 0; i < n; ++i) engine.Step(kStep);
-}
-
-GameObject* Ground() {
-  GameObject* g = GameObject::Create("Ground");
-  g->transform()->SetPosition({0, -0.5f, 0});
-  g->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
-  return g;
-}
-
-struct Counter : Component {
-  int enters = 0;
-  int exits = 0;
-  int triggerEnters = 0;
-  int triggerExits = 0;
-  void OnCollisionEnter(const Collision&) override { ++enters; }
-  void OnCollisionExit(const Collision&) override { ++exits; }
-  void OnTriggerEnter(Collider*) override { ++triggerEnters; }
-  void OnTriggerExit(Collider*) override { ++triggerExits; }
-};
+using namespace physics_test;
 
 /// A loose item: a body with a 0.4 m box on its own object, dropped from 1 m.
 GameObject* Item(Vector3 position = {0, 1, 0}) {

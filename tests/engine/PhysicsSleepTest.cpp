@@ -9,22 +9,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
+#include "PhysicsTestScene.h"
 
 namespace engine {
 namespace {
 
-constexpr float kStep = 0.02f;
-
-void Steps(Engine& engine, int n) {
-  for (int i = 0; i < n; ++i) engine.Step(kStep);
-}
-
-GameObject* Ground() {
-  GameObject* g = GameObject::Create("Ground");
-  g->transform()->SetPosition({0, -0.5f, 0});
-  g->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
-  return g;
-}
+using namespace physics_test;
 
 /// A 0.4 m box resting on the ground at x.
 Rigidbody* Box(float x, float z = 0) {
