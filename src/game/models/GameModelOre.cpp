@@ -4,10 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/TweenManager.h"
 #include "game/models/GameModel.h"
 #include "game/world/GameBoard.h"
 #include "game/world/Ore.h"
+#include "game/world/AnimManager.h"
 #include "game/world/OreItem.h"
 #include "resources/ObjectPoolMgr.h"
 
@@ -90,14 +90,6 @@ bool ReleaseItem(ObjectPoolMgr& pools, OreType type, engine::GameObject* obj) {
 
 void DestroyObject(engine::GameObject* obj) {
   if (obj && obj->scene()) obj->scene()->Destroy(obj);
-}
-
-void KillTweens(OreItem* item, bool complete) {
-  auto* tweens = engine::TweenManager::Current();
-  if (!tweens || !item) return;
-  tweens->Kill(item, complete);
-  tweens->Kill(item->gameObject(), complete);
-  tweens->Kill(item->transform(), complete);
 }
 
 }  // namespace
@@ -216,7 +208,7 @@ OreItem* GameModel::GenerateOreItem(OreType oreType, engine::Transform* parent, 
 void GameModel::ReleaseOreItem(OreItem* item) {
   if (!item) return;
   // A flight still under way must not land a pooled object in a stack.
-  KillTweens(item, false);
+  AnimManager::KillOreTweens(item, false);
   std::erase_if(saveAddOreItems, [item](const engine::Ref<OreItem>& r) { return !r || r.Get() == item; });
   auto* pools = ObjectPoolMgr::Instance();
   if (!pools || !ReleaseItem(*pools, item->oreType, item->gameObject())) DestroyObject(item->gameObject());
