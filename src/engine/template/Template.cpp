@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/FileRead.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -468,11 +469,9 @@ Template Template::Parse(std::string_view text, std::string sourceName) {
 }
 
 Template Template::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TemplateError(fmt::format("{}: cannot open the file", path.string()));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw TemplateError(fmt::format("{}: cannot read the file", path.string()));
-  return Parse(text, path.string());
+  FileReadResult read = FileRead::Read(path.string());
+  if (!read.ok()) throw TemplateError(fmt::format("{}: {}", path.string(), read.error));
+  return Parse(read.bytes, path.string());
 }
 
 void Template::Finish() {
