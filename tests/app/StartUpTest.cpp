@@ -326,6 +326,22 @@ TEST_F(StartUpTest, WithoutTheLevelTemplateTheChainEndsWithTheLoadingPopupUp) {
   EXPECT_TRUE(LoadingShown());
 }
 
+TEST_F(StartUpTest, ANullCellOfTheTextTableDoesNotStopTheStartUp) {
+  const fs::path resources = base_ / "Resources";
+  fs::copy(engine::AssetPaths::ResourcesFolder(), resources, fs::copy_options::recursive);
+  const fs::path table = resources / "Config" / "LanguageConfig.json";
+  auto rows = nlohmann::ordered_json::parse(ReadFile(table));
+  ASSERT_FALSE(rows.empty());
+  rows[0]["English"] = nullptr;
+  rows[0].erase("Hindi");
+  WriteFile(table, rows.dump());
+  engine::Resources::SetFolder(resources);
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  EXPECT_TRUE(Logged("game_enter"));
+  EXPECT_FALSE(ChainFailed());
+}
+
 TEST_F(StartUpTest, TheShippedGameStartsIntoTheHud) {
   Launch();
   ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
