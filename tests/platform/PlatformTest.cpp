@@ -9,6 +9,8 @@
 
 #include "BuildSettings.h"
 #include "engine/core/Clock.h"
+#include "engine/core/IdStream.h"
+#include "engine/core/Random.h"
 #include "engine/core/Log.h"
 #include "framework/json/Json.h"
 #include "platform/AdFormat.h"
@@ -266,6 +268,33 @@ TEST_F(EditorPlatformTest, EachCallMakesANewLogId) {
   std::set<std::string> ids;
   for (int i = 0; i < 50; ++i) ids.insert(LogMgr::CommonLogParamDic(editor_).back().second);
   EXPECT_EQ(ids.size(), 50u);
+}
+
+TEST_F(EditorPlatformTest, LogIdsDrawFromAnIdStreamOfTheirOwnThatASeedRepeats) {
+  auto logIds = [&](uint64_t seed) {
+    engine::IdStream::Seed(seed);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(LogMgr::CommonLogParamDic(editor_).back().second);
+    return ids;
+  };
+  const auto first = logIds(5);
+  EXPECT_EQ(logIds(5), first);
+  EXPECT_NE(logIds(6), first);
+  for (const std::string& id : first) EXPECT_TRUE(IsUuid(id)) << id;
+  EXPECT_EQ(first[0][14], '4');  // version 4
+
+  // The gameplay stream is not moved by ids drawn in between.
+  engine::Random::InitState(9);
+  const float plain = engine::Random::Value();
+  engine::Random::InitState(9);
+  logIds(5);
+  EXPECT_EQ(engine::Random::Value(), plain);
+
+  // Unseeded, every start draws its own.
+  engine::IdStream::SeedFromEntropy();
+  const auto a = LogMgr::CommonLogParamDic(editor_).back().second;
+  engine::IdStream::SeedFromEntropy();
+  EXPECT_NE(LogMgr::CommonLogParamDic(editor_).back().second, a);
 }
 
 TEST(DeviceInfoJson, ReadsEveryMemberAsTextIntoTheTwentyOneFields) {
