@@ -78,6 +78,7 @@ engine::Task<> ConfigManager::LoadItemConfig() { return LoadInto(ItemConfig, 14)
 engine::Task<> ConfigManager::Init() {
   // Each load runs up to its asset request before the next starts, so all fifteen requests are out
   // before the first wait; WhenAll waits for every one and fails with the first failure in order.
+  tablesLoaded_ = false;
   std::vector<engine::Task<>> loads;
   loads.reserve(15);
   loads.push_back(LoadAssistantUpgradeConfig());
@@ -95,7 +96,14 @@ engine::Task<> ConfigManager::Init() {
   loads.push_back(LoadBuildingConfig());
   loads.push_back(LoadDailyQuestConfig());
   loads.push_back(LoadItemConfig());
-  co_await engine::WhenAll(std::move(loads));
+  try {
+    co_await engine::WhenAll(std::move(loads));
+  } catch (...) {
+    // Every table is stored or has failed by now: what is there is what the game has.
+    tablesLoaded_ = true;
+    throw;
+  }
+  tablesLoaded_ = true;
 }
 
 const AssistantUpgradeConfigItem* ConfigManager::GetRobotConfig(int id, int type, int level) const {

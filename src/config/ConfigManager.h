@@ -32,6 +32,12 @@ class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigT
   /// it) and then Init, while the other tables still load. A second Init reloads every table.
   engine::Task<> Init();
 
+  /// Whether Init has run to its end (every table stored or failed). Set there and nowhere else in
+  /// the game; an empty table is a loaded table, so "not loaded" is never guessed from one.
+  bool tablesLoaded() const { return tablesLoaded_; }
+  /// For tests that fill the tables by hand.
+  void SetTablesLoaded(bool loaded) { tablesLoaded_ = loaded; }
+
   /// Rows of a table's text: an empty list for text that holds no list (empty or null); otherwise
   /// a JSON array of objects read strictly (framework::Json). Throws framework::JsonError.
   template <typename T>
@@ -75,6 +81,8 @@ class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigT
  private:
   friend class framework::Singleton<ConfigManager>;
   ConfigManager();
+
+  bool tablesLoaded_ = false;
 
   template <typename T>
   engine::Task<std::vector<T>> LoadConfigs(std::string location);

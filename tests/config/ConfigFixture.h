@@ -73,6 +73,7 @@ inline void ClearTables(ConfigManager& m) {
   m.BuildingConfig.clear();
   m.DailyQuestConfigItems.clear();
   m.ItemConfig.clear();
+  m.SetTablesLoaded(false);
 }
 
 /// A headless engine, a package "GameRes" as the default package, and the manager emptied.

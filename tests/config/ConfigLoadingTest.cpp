@@ -22,6 +22,7 @@ TEST_F(ConfigTest, AllFifteenRequestsGoOutBeforeAnyCompletes) {
   engine::Task<> init = manager.Init();
   EXPECT_EQ(service->asyncOpens, 15) << "every table's bundle is being opened";
   EXPECT_FALSE(init.IsDone());
+  EXPECT_FALSE(manager.tablesLoaded());
   for (size_t i = 0; i < 15; ++i) EXPECT_EQ(RowCount(manager, i), 0u) << manager.Configs[i] << " stored too early";
   EXPECT_EQ(manager.GetItemConfig(2), nullptr) << "a lookup before Init completes sees an empty table";
 
@@ -45,6 +46,7 @@ TEST_F(ConfigTest, EmptyAndMissingTablesAreEmpty) {
   EXPECT_TRUE(manager.GuideConfig.empty());
   EXPECT_TRUE(manager.OreConfig.empty());
   EXPECT_TRUE(manager.BuildingConfig.empty());
+  EXPECT_TRUE(manager.tablesLoaded()) << "an empty building table is a loaded one";
   EXPECT_EQ(manager.GetBuildingConfig(8002), nullptr);
   EXPECT_EQ(manager.MainTaskConfig.size(), 1u);
   EXPECT_TRUE(te.Errors().empty()) << "a missing table is not an error";

@@ -76,6 +76,7 @@ inline void LoadShippedTables() {
   m.MainTaskConfig = ConfigManager::DecodeTable<config::MainTaskConfigItem>(ShippedTable("MainTaskConfig"));
   m.DailyQuestConfigItems = ConfigManager::DecodeTable<config::DailyQuestConfigItem>(ShippedTable("DailyQuestsConfig"));
   m.BuildingConfig = ConfigManager::DecodeTable<config::BuildingConfigItem>(ShippedTable("BuildingConfig"));
+  m.SetTablesLoaded(true);
 }
 
 inline void ClearTables() {
@@ -89,6 +90,7 @@ inline void ClearTables() {
   m.MainTaskConfig.clear();
   m.DailyQuestConfigItems.clear();
   m.BuildingConfig.clear();
+  m.SetTablesLoaded(false);
 }
 
 /// A fresh save folder, a headless engine, the screen manager with fixture screens "LevelUpView"
