@@ -1,5 +1,6 @@
 #include "config/ConfigManager.h"
 
+#include "config/TableLint.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -100,10 +101,17 @@ engine::Task<> ConfigManager::Init() {
     co_await engine::WhenAll(std::move(loads));
   } catch (...) {
     // Every table is stored or has failed by now: what is there is what the game has.
-    tablesLoaded_ = true;
+    FinishLoading();
     throw;
   }
+  FinishLoading();
+}
+
+void ConfigManager::FinishLoading() {
   tablesLoaded_ = true;
+  // The rules the game relies on, checked in every build: a broken table is named at once rather
+  // than met later as odd play. The game goes on where the tables' own rules allow.
+  for (const std::string& issue : lint::Lint(*this)) engine::Log::Error("ConfigManager: table rule broken: {}", issue);
 }
 
 const AssistantUpgradeConfigItem* ConfigManager::GetRobotConfig(int id, int type, int level) const {

@@ -30,6 +30,8 @@ class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigT
   /// stored. A missing asset, or one that is not text, gives an empty table; text that does not
   /// decode, or an asset that exists but cannot be read, fails that table (one error line naming
   /// it) and then Init, while the other tables still load. A second Init reloads every table.
+  /// When every table is stored or failed, the table rules are checked: one error line per
+  /// broken rule ("ConfigManager: table rule broken: ..."), and loading counts as finished.
   engine::Task<> Init();
 
   /// Whether Init has run to its end (every table stored or failed). Set there and nowhere else in
@@ -83,6 +85,8 @@ class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigT
   ConfigManager();
 
   bool tablesLoaded_ = false;
+  /// Marks the tables loaded and writes one error line per broken table rule (config/TableLint.h).
+  void FinishLoading();
 
   template <typename T>
   engine::Task<std::vector<T>> LoadConfigs(std::string location);
