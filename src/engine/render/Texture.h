@@ -25,6 +25,10 @@ class Texture {
     }
   }
 
+  virtual ~Texture() = default;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
