@@ -110,7 +110,7 @@ struct Builder {
     uint32_t i = Add(a, ua), j = Add(b, ub), k = Add(c, uc);
     t.insert(t.end(), {i, j, k});
   }
-  // Counter-clockwise a, b, c, d seen from the front.
+  // Clockwise a, b, c, d seen from the front (left-handed axes).
   void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
     Tri(a, b, c, {0, 0}, {1, 0}, {1, 1});
     Tri(a, c, d, {0, 0}, {1, 1}, {0, 1});

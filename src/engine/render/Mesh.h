@@ -45,8 +45,9 @@ class Mesh {
   void SetNormals(std::vector<Vector3> n);
   void SetUV(std::vector<Vector2> uv);
   void SetColors(std::vector<Color> c);
-  /// Three indices a triangle, counter-clockwise seen from the front. Indices past the vertices
-  /// are dropped with their triangle.
+  /// Three indices a triangle, clockwise seen from the front (the engine's axes are left-handed:
+  /// x right, y up, z forward), so Cross(b - a, c - a) points out of the front. Indices past the
+  /// vertices are dropped with their triangle.
   void SetTriangles(std::vector<uint32_t> t);
   /// Normals from the triangles, averaged where triangles share a vertex.
   void RecalculateNormals();

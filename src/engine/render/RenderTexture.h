@@ -17,6 +17,7 @@ class RenderTexture : public Texture {
       : Texture(std::move(name), width, height), depthBits_(depthBits) {}
 
   int depth() const { return depthBits_; }
+  bool isRenderTarget() const override { return true; }
 
   /// The GL colour texture of a render target, or 0 when the texture is none or has not been drawn
   /// into yet. The UI renderer shows a raw image's render target through it.

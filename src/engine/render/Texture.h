@@ -32,6 +32,8 @@ class Texture {
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  /// True for a texture a camera draws into (its pixels live on the GPU only).
+  virtual bool isRenderTarget() const { return false; }
   /// RGBA pixels, rows from the top; empty when the texture has none.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 

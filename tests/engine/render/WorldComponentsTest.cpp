@@ -274,6 +274,7 @@ TEST_F(WorldComponentsTest, TemplatesCarryTheWorldComponentsAndTheirFields) {
 }
 
 TEST_F(WorldComponentsTest, AHeadlessRunMakesNoGLObject) {
+  const uint64_t before = WorldRenderer::glObjectsMade();
   GameObject* go = te.Instantiate(R"({
     "name": "Scene",
     "components": [{"type": "Camera"}, {"type": "Light"}],
@@ -285,7 +286,7 @@ TEST_F(WorldComponentsTest, AHeadlessRunMakesNoGLObject) {
     ]})");
   ASSERT_NE(go, nullptr);
   te.Frames(30);
-  EXPECT_EQ(WorldRenderer::glObjectsMade(), 0u);
+  EXPECT_EQ(WorldRenderer::glObjectsMade(), before);
   EXPECT_GT(te.Get<ParticleSystem>("Scene/Smoke").particleCount(), 0);
 }
 
