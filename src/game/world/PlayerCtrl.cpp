@@ -67,18 +67,22 @@ void PlayerCtrl::UpdateSpeed() {
     known = p.has_value();
   }
   auto tuning = TuningValue(8);
-  if (known && tuning) moveSpeed = Models().Game().GetPlayerSpeedV() * factor * *tuning;
+  auto value = Models().Game().GetPlayerSpeedV();
+  // A gap in the tables keeps the speed the worker has.
+  if (known && tuning && value) moveSpeed = *value * factor * *tuning;
   UpdateSpeedModel();
 }
 
 void PlayerCtrl::UpdateCarryCount() {
-  int32_t count = Whole(Models().Game().GetPlayerCapacityV());
-  bool known = true;
+  auto value = Models().Game().GetPlayerCapacityV();
+  bool known = value.has_value();
+  int32_t count = value ? Whole(*value) : 0;
   if (BuffActive(BuffType::PlayerCapacityUp)) {
     auto p = ItemParameter(ToInt(PropType::PlayerCapacityUp), 0);
     if (p) count += Whole(*p);
-    known = p.has_value();
+    known = known && p.has_value();
   }
+  // A gap in the tables keeps the count the worker has.
   if (known) maxCarryOreCount = count;
   UpdateCarryBuffModel();
 }

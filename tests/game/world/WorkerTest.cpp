@@ -92,14 +92,14 @@ TEST_F(WorkerTest, TheStartHookRemembersTheAnchorAndComputesSpeedAndCapacity) {
   EXPECT_EQ(walker->originOreParentLocalPos, Vector3(0, 1.2f, -0.3f));
   const auto walkFactor = TuningValue(8);
   ASSERT_TRUE(walkFactor);
-  EXPECT_EQ(walker->moveSpeed, game().GetPlayerSpeedV() * *walkFactor);
-  EXPECT_EQ(walker->maxCarryOreCount, Whole(game().GetPlayerCapacityV()));
+  EXPECT_EQ(walker->moveSpeed, *game().GetPlayerSpeedV() * *walkFactor);
+  EXPECT_EQ(walker->maxCarryOreCount, Whole(*game().GetPlayerCapacityV()));
   // "upgrade_attr" recomputes both.
   walker->moveSpeed = 1.0f;
   walker->maxCarryOreCount = 1;
   framework::MessageManager::Instance().SendMessage(framework::GameEvent::UPGRADE_ATTR);
-  EXPECT_EQ(walker->moveSpeed, game().GetPlayerSpeedV() * *walkFactor);
-  EXPECT_EQ(walker->maxCarryOreCount, Whole(game().GetPlayerCapacityV()));
+  EXPECT_EQ(walker->moveSpeed, *game().GetPlayerSpeedV() * *walkFactor);
+  EXPECT_EQ(walker->maxCarryOreCount, Whole(*game().GetPlayerCapacityV()));
 }
 
 TEST_F(WorkerTest, WalkingTable) {
