@@ -78,7 +78,7 @@ class PlayerCtrl : public engine::Component {
   /// Walk along the stick's direction (world axes, y 0) at full speed from a deflection of 0.1,
   /// turning towards it; below that stand still. Nothing without a stick on the board or while
   /// `collectOreAnim` is set.
-  void Move(engine::Vector3 direction);
+  virtual void Move(engine::Vector3 direction);
   /// Write the animation state for moving or standing, when it changed.
   void UpdateAnimationState(bool moving);
   void SetCarrying(bool value);
