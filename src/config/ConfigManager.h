@@ -9,6 +9,7 @@
 
 #include "config/ConfigItems.h"
 #include "config/ConfigTables.h"
+#include "config/TableDecode.h"
 #include "engine/async/Task.h"
 #include "framework/core/Singleton.h"
 #include "framework/json/Json.h"
@@ -40,8 +41,7 @@ class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigT
   /// For tests that fill the tables by hand.
   void SetTablesLoaded(bool loaded) { tablesLoaded_ = loaded; }
 
-  /// Rows of a table's text: an empty list for text that holds no list (empty or null); otherwise
-  /// a JSON array of objects read strictly (framework::Json). Throws framework::JsonError.
+  /// Rows of a table's text (config/TableDecode.h).
   template <typename T>
   static std::vector<T> DecodeTable(std::string_view text);
 
@@ -112,12 +112,7 @@ class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigT
 
 template <typename T>
 std::vector<T> ConfigManager::DecodeTable(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  framework::JsonValue value = framework::Json::Parse(text);
-  if (value.is_null()) return {};
-  if (!value.is_array()) throw framework::JsonError("", "a table must be a JSON array of rows, not " + std::string(value.type_name()));
-  return framework::Json::FromValue<std::vector<T>>(value);
+  return config::DecodeTable<T>(text);
 }
 
 }  // namespace config

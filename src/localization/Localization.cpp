@@ -4,7 +4,7 @@
 
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
+#include "engine/render/Font.h"
 #include "framework/json/Json.h"
 #include "localization/CompositeFormat.h"
 
@@ -26,38 +26,6 @@ State& state() {
 
 enum class Duplicates { KeepFirst, KeepLast };
 
-// One cell of a text row. A null cell reads as empty (and falls back as an empty text does); a
-// number or a boolean reads as its text with one warning; an array or an object as empty with one
-// warning. Only a missing key fails a row, so one odd cell never stops the start-up.
-std::string CellText(const framework::JsonValue& cell, std::string_view source, size_t row, std::string_view column) {
-  if (cell.is_string()) return cell.get<std::string>();
-  if (cell.is_null()) return {};
-  if (cell.is_number() || cell.is_boolean()) {
-    std::string text = cell.is_boolean() ? (cell.get<bool>() ? "true" : "false") : cell.dump();
-    engine::Log::Warning("{}: row {} \"{}\": the {} {} is read as text", source, row, column, cell.type_name(), text);
-    return text;
-  }
-  engine::Log::Warning("{}: row {} \"{}\": an {} is read as an empty text", source, row, column, cell.type_name());
-  return {};
-}
-
-// A row that is not an object has no key; the caller refuses it.
-LanguageConfigItem ReadRow(const framework::JsonValue& value, std::string_view source, size_t row) {
-  LanguageConfigItem item;
-  if (!value.is_object()) return item;
-  std::apply(
-      [&](const auto&... field) {
-        (
-            [&] {
-              auto it = value.find(field.name);
-              if (it != value.end()) item.*(field.member) = CellText(*it, source, row, field.name);
-            }(),
-            ...);
-      },
-      LanguageConfigItem::JsonFields());
-  return item;
-}
-
 // Store the rows of a table text one by one, so rows before a bad one stay stored.
 void AddRows(std::string_view text, std::string_view source, Duplicates duplicates) {
   framework::JsonValue rows;
@@ -69,7 +37,7 @@ void AddRows(std::string_view text, std::string_view source, Duplicates duplicat
   if (!rows.is_array()) throw LanguageTableError(std::string(source) + ": the table is not a JSON array of rows");
   auto& dic = state().languageDic;
   for (size_t i = 0; i < rows.size(); ++i) {
-    LanguageConfigItem row = ReadRow(rows[i], source, i);
+    LanguageConfigItem row = LanguageConfigItem::ReadRow(rows[i], source, i);
     if (row.LanguageKey.empty()) {
       throw LanguageTableError(std::string(source) + ": row " + std::to_string(i) +
                                (rows[i].is_object() ? " has no LanguageKey" : " is not an object with a LanguageKey"));
@@ -132,6 +100,8 @@ bool Localization::SelectLanguage(std::string_view language) {
   State& s = state();
   if (s.mLanguages.empty() || !Contains(s.mLanguages, language)) return false;
   s.mLanguage = std::string(language);
+  // Han characters take the forms of the language; line breaking follows its rules.
+  engine::Font::SetUILanguage(language);
   s.onLocalize.Raise();
   return true;
 }
