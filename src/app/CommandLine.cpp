@@ -34,6 +34,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.frames = ParseNumber<int64_t>(a, value(), 0);
     } else if (a == "--seed") {
       cl.seed = ParseNumber<uint32_t>(a, value(), 0);
+      cl.seedGiven = true;
     } else if (a == "--data-dir") {
       cl.dataDir = value();
       if (cl.dataDir.empty()) throw std::invalid_argument("--data-dir needs a folder");

@@ -13,6 +13,8 @@ struct CommandLine {
   /// Stop after this many frames; none runs until the window closes or Ctrl-C.
   std::optional<int64_t> frames;
   uint32_t seed = 0;
+  /// Whether --seed was given: the id stream is seeded from it then, from the system's entropy otherwise.
+  bool seedGiven = false;
   /// Folder for saves; empty means the default under the XDG data directory.
   std::string dataDir;
   /// File that receives every analytics event as the host would (platform::AnalyticsLog); empty: none.

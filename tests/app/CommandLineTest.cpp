@@ -12,6 +12,7 @@ TEST(CommandLine, ParsesEveryOption) {
   ASSERT_TRUE(cl.frames.has_value());
   EXPECT_EQ(*cl.frames, 600);
   EXPECT_EQ(cl.seed, 42u);
+  EXPECT_TRUE(cl.seedGiven);
   EXPECT_EQ(cl.dataDir, "/tmp/x");
   EXPECT_EQ(cl.analyticsLog, "/tmp/events.log");
   EXPECT_EQ(cl.screenshot, "/tmp/shot.png");
@@ -22,6 +23,7 @@ TEST(CommandLine, DefaultsRunWindowedForever) {
   EXPECT_FALSE(cl.headless);
   EXPECT_FALSE(cl.frames.has_value());
   EXPECT_EQ(cl.seed, 0u);
+  EXPECT_FALSE(cl.seedGiven);
   EXPECT_EQ(cl.analyticsLog, "");
 }
 
