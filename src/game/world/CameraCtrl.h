@@ -65,8 +65,6 @@ class CameraCtrl : public engine::Component {
   /// True from the first queued flight until 0.5 s after the camera is back on the worker.
   bool IsAniming() const { return focus_.IsRunning(); }
 
-  void OnDestroy() override { StopRoutine(focus_); }
-
  private:
   engine::Task<> FocusRoutine();
   /// Blend the follow offset from where it is to `to` over 0.6 s, one step per frame, then set it.
