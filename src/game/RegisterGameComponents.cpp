@@ -6,6 +6,7 @@
 #include "game/screens/GamePauseView.h"
 #include "game/screens/GameView.h"
 #include "game/screens/LoadingView.h"
+#include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/JoystickHelper.h"
 #include "game/world/Ore.h"
@@ -39,6 +40,7 @@ void RegisterGameComponents() {
   // The worker, its stick helper and the zones of the level template.
   engine::ComponentRegistry::Register<PlayerCtrl>("PlayerCtrl");
   engine::ComponentRegistry::Register<JoystickHelper>("JoystickHelper");
+  engine::ComponentRegistry::Register<CameraCtrl>("CameraCtrl");
   engine::ComponentRegistry::Register<CarInTrigger>("CarInTrigger");
   engine::ComponentRegistry::Register<CarOutTrigger>("CarOutTrigger");
   engine::ComponentRegistry::Register<CollectCollider>("CollectCollider");
