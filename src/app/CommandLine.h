@@ -17,6 +17,9 @@ struct CommandLine {
   std::string dataDir;
   /// File that receives every analytics event as the host would (platform::AnalyticsLog); empty: none.
   std::string analyticsLog;
+  /// Language code for this run only (one of the supported twelve; not saved); empty: the saved or
+  /// device language.
+  std::string language;
   bool help = false;
 };
 

@@ -16,6 +16,13 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(cl.analyticsLog, "/tmp/events.log");
 }
 
+TEST(CommandLine, ALanguageIsOneOfTheTwelveCodes) {
+  for (const char* code : {"en", "hi", "id", "pt", "th", "vi", "es", "ms", "ko", "ja", "fr", "de"}) {
+    EXPECT_EQ(ParseCommandLine({"--language", code}).language, code);
+  }
+  EXPECT_EQ(ParseCommandLine({}).language, "");
+}
+
 TEST(CommandLine, DefaultsRunWindowedForever) {
   CommandLine cl = ParseCommandLine({});
   EXPECT_FALSE(cl.headless);
@@ -38,6 +45,9 @@ TEST(CommandLine, RejectsBadInput) {
       {{"--analytics-log"}, "--analytics-log needs a value"},
       {{"--analytics-log", ""}, "--analytics-log needs a file"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"--language"}, "--language needs a value"},
+      {{"--language", "zh"}, "--language needs one of en, hi, id, pt, th, vi, es, ms, ko, ja, fr, de, got 'zh'"},
+      {{"--language", "JA"}, "got 'JA'"},
   };
   for (const Case& c : cases) {
     try {
