@@ -51,6 +51,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         for (const std::string& c : codes) list += (list.empty() ? "" : ", ") + c;
         throw std::invalid_argument("--language needs one of " + list + ", got '" + cl.language + "'");
       }
+    } else if (a == "--screenshot") {
+      cl.screenshot = value();
+      if (cl.screenshot.empty()) throw std::invalid_argument("--screenshot needs a file");
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
     } else {
@@ -62,7 +65,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
   return "usage: orefield [--headless] [--frames N] [--seed S] [--data-dir DIR] [--analytics-log FILE]\n"
-         "                [--language CODE]\n"
+         "                [--language CODE] [--screenshot FILE]\n"
          "  --headless      run without a window (also the fallback when no display opens)\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed of the random source (headless runs are deterministic under it)\n"
@@ -70,7 +73,9 @@ const char* UsageText() {
          "  --analytics-log FILE\n"
          "                  write every analytics event to FILE, one line each: channel, event, JSON\n"
          "  --language CODE show the texts in this language for this run (a supported code such as\n"
-         "                  en, ja or th); the saved choice stays\n";
+         "                  en, ja or th); the saved choice stays\n"
+         "  --screenshot FILE\n"
+         "                  write a PNG of the window to FILE when the run ends (after --frames N)\n";
 }
 
 std::string DefaultDataDir() {

@@ -20,6 +20,8 @@ struct CommandLine {
   /// Language code for this run only (one of the supported twelve; not saved); empty: the saved or
   /// device language.
   std::string language;
+  /// PNG file that receives a picture of the window when the run ends (with --frames N: after N frames).
+  std::string screenshot;
   bool help = false;
 };
 

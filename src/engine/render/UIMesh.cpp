@@ -52,7 +52,10 @@ void UIMesh::AddQuad(const std::array<Vector2, 4>& corners, const std::array<Vec
       return;
     }
   }
-  if (source == UISource::Texture && (!texture || texture->pixels().empty())) source = UISource::White;
+  // A render target has no pixels on the CPU but is drawn by its camera.
+  if (source == UISource::Texture && (!texture || (texture->pixels().empty() && !texture->isRenderTarget()))) {
+    source = UISource::White;
+  }
   const Texture* key = source == UISource::Texture ? texture.get() : nullptr;
   if (batches_.empty() || batches_.back().source != source || batches_.back().texture.get() != key) {
     UIBatch b;
