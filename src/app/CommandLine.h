@@ -19,6 +19,9 @@ struct CommandLine {
   std::string dataDir;
   /// File that receives every analytics event as the host would (platform::AnalyticsLog); empty: none.
   std::string analyticsLog;
+  /// Language code for this run only (one of the supported twelve; not saved); empty: the saved or
+  /// device language.
+  std::string language;
   /// PNG file that receives a picture of the window when the run ends (with --frames N: after N frames).
   std::string screenshot;
   bool help = false;

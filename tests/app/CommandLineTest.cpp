@@ -18,6 +18,13 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(cl.screenshot, "/tmp/shot.png");
 }
 
+TEST(CommandLine, ALanguageIsOneOfTheTwelveCodes) {
+  for (const char* code : {"en", "hi", "id", "pt", "th", "vi", "es", "ms", "ko", "ja", "fr", "de"}) {
+    EXPECT_EQ(ParseCommandLine({"--language", code}).language, code);
+  }
+  EXPECT_EQ(ParseCommandLine({}).language, "");
+}
+
 TEST(CommandLine, DefaultsRunWindowedForever) {
   CommandLine cl = ParseCommandLine({});
   EXPECT_FALSE(cl.headless);
@@ -42,6 +49,9 @@ TEST(CommandLine, RejectsBadInput) {
       {{"--analytics-log", ""}, "--analytics-log needs a file"},
       {{"--screenshot", ""}, "--screenshot needs a file"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"--language"}, "--language needs a value"},
+      {{"--language", "zh"}, "--language needs one of en, hi, id, pt, th, vi, es, ms, ko, ja, fr, de, got 'zh'"},
+      {{"--language", "JA"}, "got 'JA'"},
   };
   for (const Case& c : cases) {
     try {
