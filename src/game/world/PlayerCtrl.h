@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/FieldRegistry.h"
 #include "game/world/OreItem.h"
 
 namespace game {
@@ -34,8 +35,21 @@ class PlayerCtrl : public engine::Component {
   /// Walking speed; recomputed by UpdateSpeed.
   float moveSpeed = 5.0f;
 
+  static void RegisterFields(engine::FieldRegistry<PlayerCtrl>& f) {
+    f.Field("maxCarryOreCount", &PlayerCtrl::maxCarryOreCount)
+        .Field("carryOreParent", &PlayerCtrl::carryOreParent)
+        .Field("gridWidth", &PlayerCtrl::gridWidth)
+        .Field("gridHeight", &PlayerCtrl::gridHeight)
+        .Field("rigidbody", &PlayerCtrl::rigidbody)
+        .Field("eft_walk", &PlayerCtrl::eft_walk)
+        .Field("moveSpeed", &PlayerCtrl::moveSpeed);
+  }
+
   /// Driving: the body turns kinematic and the dust hides; on foot the reverse. Sets inCar.
   virtual void SetInCar(bool inCarState);
+  /// Walk in a world direction (below a length of 0.1 the worker stands); arrives with the
+  /// worker's walking.
+  virtual void Move(engine::Vector3 /*direction*/) {}
   /// Walking speed from the upgrade value, the speed booster and the walking factor; a missing
   /// table value keeps the old speed.
   void UpdateSpeed();

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/FieldRegistry.h"
 
 namespace game {
 
@@ -20,6 +21,13 @@ class CollectCollider : public engine::Component {
   // ---- Transfers ----
   /// Where the robots stand to pick up.
   engine::Ref<engine::Transform> robotTarget;
+
+  static void RegisterFields(engine::FieldRegistry<CollectCollider>& f) {
+    f.Field("gridWidth", &CollectCollider::gridWidth)
+        .Field("gridHeight", &CollectCollider::gridHeight)
+        .Field("node_collects", &CollectCollider::node_collects)
+        .Field("robotTarget", &CollectCollider::robotTarget);
+  }
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/FieldRegistry.h"
 #include "game/zones/ProcessInputTrigger.h"
 #include "game/zones/ProcessOutTrigger.h"
 
@@ -23,6 +24,15 @@ class ProcessCollider : public engine::Component {
   bool ef_process_playing = true;
   /// Seconds gathered towards the next conversion step.
   float timer = 0.0f;
+
+  static void RegisterFields(engine::FieldRegistry<ProcessCollider>& f) {
+    f.Field("ProcessInputTrigger", &ProcessCollider::ProcessInputTrigger)
+        .Field("ProcessOutTrigger", &ProcessCollider::ProcessOutTrigger)
+        .Field("processTimeInter", &ProcessCollider::processTimeInter)
+        .Field("ef_process", &ProcessCollider::ef_process);
+  }
+  /// Set-up at the level build; the conversion behaviour arrives with the converter.
+  virtual void Init() {}
 };
 
 }  // namespace game

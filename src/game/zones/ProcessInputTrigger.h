@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/FieldRegistry.h"
 
 namespace game {
 
@@ -26,6 +27,14 @@ class ProcessInputTrigger : public engine::Component {
   // ---- Transfers ----
   /// Where the robots stand to feed or empty the converter.
   engine::Ref<engine::Transform> robotTarget;
+
+  static void RegisterFields(engine::FieldRegistry<ProcessInputTrigger>& f) {
+    f.Field("oresParent", &ProcessInputTrigger::oresParent)
+        .Field("gridWidth", &ProcessInputTrigger::gridWidth)
+        .Field("gridHeight", &ProcessInputTrigger::gridHeight)
+        .Field("max_progress", &ProcessInputTrigger::max_progress)
+        .Field("robotTarget", &ProcessInputTrigger::robotTarget);
+  }
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/FieldRegistry.h"
 
 namespace game {
 
@@ -18,6 +19,13 @@ class ProcessOutTrigger : public engine::Component {
   // ---- Transfers ----
   /// Where the robots stand to feed or empty the converter.
   engine::Ref<engine::Transform> robotTarget;
+
+  static void RegisterFields(engine::FieldRegistry<ProcessOutTrigger>& f) {
+    f.Field("oresParent", &ProcessOutTrigger::oresParent)
+        .Field("gridWidth", &ProcessOutTrigger::gridWidth)
+        .Field("gridHeight", &ProcessOutTrigger::gridHeight)
+        .Field("robotTarget", &ProcessOutTrigger::robotTarget);
+  }
 };
 
 }  // namespace game

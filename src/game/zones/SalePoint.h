@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/FieldRegistry.h"
 #include "game/models/GameEnums.h"
 
 namespace game {
@@ -48,6 +49,17 @@ class SalePoint : public engine::Component {
   engine::Ref<engine::Transform> node_car;
   /// Where the robots walk to unload.
   engine::Ref<engine::Transform> robotTarget;
+  /// The fields the level template sets, for both points.
+  template <typename T>
+  static void RegisterFields(engine::FieldRegistry<T>& f) {
+    f.Field("gridWidth", &T::gridWidth)
+        .Field("gridHeight", &T::gridHeight)
+        .Field("saleOreParent", &T::saleOreParent)
+        .Field("saleRemainParent", &T::saleRemainParent)
+        .Field("max_progress", &T::max_progress)
+        .Field("node_car", &T::node_car)
+        .Field("robotTarget", &T::robotTarget);
+  }
   /// The truck is driving in or out.
   bool isCarAnimating = false;
   /// The label text: the truck load count "/" the truck's capacity.
@@ -58,6 +70,9 @@ class SalePoint : public engine::Component {
   void saleCollectOre(RobotCtrl* robot = nullptr);
   /// A parked truck takes what fits from the top of the waiting pile.
   void saleRemainCollcetOre();
+  /// Set-up at the level build (truck capacity, label, the truck driving in); arrives with the
+  /// sale points' trucks.
+  virtual void Init() {}
 
  protected:
   explicit SalePoint(const sale::SaleValues& values) : values_(values) {}
