@@ -42,6 +42,8 @@ constexpr int32_t kMaxOreItemId = 999999;
 
 engine::Ref<GameBoard> GameBoard::Instance;
 std::function<bool(char)> GameBoard::devKeyDown;
+std::function<void(const char*)> GameBoard::rebuildStepWatcher;
+bool GameBoard::devKeysEnabled = orefield::build::kTestBuild;
 
 void GameBoard::RegisterFields(engine::FieldRegistry<GameBoard>& f) {
   f.Field("PlayerCtrl", &GameBoard::PlayerCtrl)
@@ -85,7 +87,7 @@ void GameBoard::Update() {
     engine::Log::Error("{}", rebuildError_);
     rebuildError_.clear();
   }
-  if constexpr (orefield::build::kTestBuild) DevKeys();
+  if (devKeysEnabled) DevKeys();
   OperMove();
   GameModel& game = Models().Game();
   game.buffMgr.Update(engine::Time::deltaTime());

@@ -121,6 +121,9 @@ class GameBoard : public engine::Component {
   /// Development keys, read only in test builds. Hosts answer whether a key ('S', 'A', 'D', 'Q',
   /// 'W') went down in this frame; nothing reads keys while it is empty.
   static std::function<bool(char)> devKeyDown;
+  /// Whether the development keys act: the build's test setting (tests turn it off to see a
+  /// build without it).
+  static bool devKeysEnabled;
 
   /// Put the worker at the pose of the board's child "playerBirth".
   virtual void initPlayerPos();
@@ -144,11 +147,13 @@ class GameBoard : public engine::Component {
   /// logs its start.
   virtual void CheckGuide(bool addLog);
 
- protected:
-  /// Called before each step of the rebuild with its name; tests trace the order through it.
-  virtual void OnRebuildStep(const char* /*step*/) {}
+  /// Told the name of each step of the rebuild as it begins; tests trace the order through it.
+  static std::function<void(const char*)> rebuildStepWatcher;
 
  private:
+  static void OnRebuildStep(const char* step) {
+    if (rebuildStepWatcher) rebuildStepWatcher(step);
+  }
   engine::Task<> PropGenRoutine(int32_t kind, float initialDelay, float interval);
   engine::Task<> InterAdRoutine(float interval);
   engine::Task<> WaitLoadingClosed();

@@ -22,7 +22,7 @@ double Angle2(float degrees) {
   float a = std::fmod(degrees, 360.0f);
   if (a < 0.0f) a += 360.0f;
   const double rounded = GameModel::Round2(a);
-  return rounded >= 360.0 ? 0.0 : rounded;
+  return rounded >= 360.0 || rounded == 0.0 ? 0.0 : rounded;  // no -0 in the save
 }
 
 }  // namespace
