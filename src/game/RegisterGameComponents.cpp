@@ -8,12 +8,22 @@
 #include "game/screens/GameView.h"
 #include "game/screens/LoadingView.h"
 #include "game/world/GameBoard.h"
+#include "game/world/JoystickHelper.h"
 #include "game/world/LevelOres.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"
+#include "game/world/PlayerCtrl.h"
 #include "game/world/PropTrigger.h"
+#include "game/zones/CarInTrigger.h"
+#include "game/zones/CarOutTrigger.h"
+#include "game/zones/CollectCollider.h"
 #include "game/zones/MoneyTrigger.h"
+#include "game/zones/ProcessCollider.h"
+#include "game/zones/ProcessInputTrigger.h"
+#include "game/zones/ProcessOutTrigger.h"
+#include "game/zones/ProcessSaleTrigger.h"
 #include "game/zones/RobotCtrl.h"
+#include "game/zones/SaleTrigger.h"
 
 namespace game {
 
@@ -28,24 +38,26 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");
+  // The worker, its stick helper and the zones of the level template.
+  engine::ComponentRegistry::Register<PlayerCtrl>("PlayerCtrl");
+  engine::ComponentRegistry::Register<JoystickHelper>("JoystickHelper");
+  engine::ComponentRegistry::Register<CarInTrigger>("CarInTrigger");
+  engine::ComponentRegistry::Register<CarOutTrigger>("CarOutTrigger");
+  engine::ComponentRegistry::Register<CollectCollider>("CollectCollider");
+  engine::ComponentRegistry::Register<ProcessCollider>("ProcessCollider");
+  engine::ComponentRegistry::Register<ProcessInputTrigger>("ProcessInputTrigger");
+  engine::ComponentRegistry::Register<ProcessOutTrigger>("ProcessOutTrigger");
+  engine::ComponentRegistry::Register<SaleTrigger>("SaleTrigger");
+  engine::ComponentRegistry::Register<ProcessSaleTrigger>("ProcessSaleTrigger");
   // The robot templates carry their agent; its settings stay the engine's defaults.
   engine::ComponentRegistry::Register<engine::NavMeshAgent>("NavMeshAgent");
   // The objects of the mine site.
   engine::ComponentRegistry::Register<engine::NavMeshSurface>("NavMeshSurface");
-  engine::ComponentRegistry::Register<PlayerCtrl>("PlayerCtrl");
   engine::ComponentRegistry::Register<PlayerCar>("PlayerCar");
   engine::ComponentRegistry::Register<CameraCtrl>("CameraCtrl");
   engine::ComponentRegistry::Register<LevelOres>("LevelOres");
   engine::ComponentRegistry::Register<BuildingItem>("BuildingItem");
   engine::ComponentRegistry::Register<GuideCtrl>("GuideCtrl");
-  engine::ComponentRegistry::Register<CarInTrigger>("CarInTrigger");
-  engine::ComponentRegistry::Register<CarOutTrigger>("CarOutTrigger");
-  engine::ComponentRegistry::Register<CollectCollider>("CollectCollider");
-  engine::ComponentRegistry::Register<SaleTrigger>("SaleTrigger");
-  engine::ComponentRegistry::Register<ProcessSaleTrigger>("ProcessSaleTrigger");
-  engine::ComponentRegistry::Register<ProcessCollider>("ProcessCollider");
-  engine::ComponentRegistry::Register<ProcessInputTrigger>("ProcessInputTrigger");
-  engine::ComponentRegistry::Register<ProcessOutTrigger>("ProcessOutTrigger");
   engine::ComponentRegistry::Register<PlayerUpgradeTrigger>("PlayerUpgradeTrigger");
 }
 

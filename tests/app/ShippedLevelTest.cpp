@@ -178,8 +178,8 @@ TEST_F(ShippedLevelTest, TheFirstLaunchSavesFieldOnesRocksAndLaterLaunchesRestor
     EXPECT_GE(Models().Storage().generatorOreItemCounter(), 900);
     EXPECT_EQ(g.collectAreaOres.size(), 40u);
     ASSERT_TRUE(RunUntil([&] { return g.Robots.size() == 2; }));
-    EXPECT_TRUE(g.dirtyCollectTypes.empty());
-    EXPECT_FALSE(g.needSaveOre);
+    EXPECT_TRUE(g.saves.dirtyCollectTypes.empty());
+    EXPECT_FALSE(g.saves.needSaveOre);
     EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
   }
 }

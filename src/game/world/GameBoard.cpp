@@ -8,6 +8,7 @@
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -41,7 +42,16 @@ constexpr int32_t kMaxOreItemId = 999999;
 }  // namespace
 
 engine::Ref<GameBoard> GameBoard::Instance;
-std::function<bool(char)> GameBoard::devKeyDown;
+std::function<bool(char)> GameBoard::devKeyDown = [](char key) {
+  switch (key) {
+    case 'S': return engine::Input::GetKeyDown(engine::KeyCode::S);
+    case 'A': return engine::Input::GetKeyDown(engine::KeyCode::A);
+    case 'D': return engine::Input::GetKeyDown(engine::KeyCode::D);
+    case 'Q': return engine::Input::GetKeyDown(engine::KeyCode::Q);
+    case 'W': return engine::Input::GetKeyDown(engine::KeyCode::W);
+    default: return false;
+  }
+};
 std::function<void(const char*)> GameBoard::rebuildStepWatcher;
 bool GameBoard::devKeysEnabled = orefield::build::kTestBuild;
 
@@ -111,7 +121,7 @@ void GameBoard::DevKeys() {
   if (devKeyDown('S')) {
     Models().Currency().AddMoney(1000, 0);
   } else if (devKeyDown('A')) {
-    game.RefreshOresVisibility(&game.collectAreaOres, game.collectAreaShowMax);
+    game.RefreshOresVisibility(&game.collectAreaOres, game.stacks.collectAreaShowMax);
   } else if (devKeyDown('D')) {
     // Ends the key check for this frame.
   } else if (devKeyDown('Q')) {

@@ -118,8 +118,8 @@ class GameBoard : public engine::Component {
   virtual void InitCheckGuide();
   void onMoneyUpdate(const framework::MessageBody& body);
 
-  /// Development keys, read only in test builds. Hosts answer whether a key ('S', 'A', 'D', 'Q',
-  /// 'W') went down in this frame; nothing reads keys while it is empty.
+  /// Whether a development key ('S', 'A', 'D', 'Q', 'W') went down in this frame: the engine's
+  /// keyboard unless a test puts a script in its place; empty reads no keys.
   static std::function<bool(char)> devKeyDown;
   /// Whether the development keys act: the build's test setting (tests turn it off to see a
   /// build without it).

@@ -35,13 +35,10 @@ void FillFromHierarchy(const GameBoard& board, engine::Ref<T>& ref) {
   if (!ref) ref = board.gameObject()->GetComponentInChildren<T>(true);
 }
 
-void Restore(const std::vector<persistence::TriggerOre>& saved, int32_t gridWidth, int32_t gridDepth, float spacingX,
-             engine::Transform* parent, GameModel::OreStack& stack) {
+void Restore(const std::vector<persistence::TriggerOre>& saved, const StackLayout& layout, engine::Transform* parent,
+             GameModel::OreStack& stack) {
   GameModel& game = Models().Game();
-  for (const persistence::TriggerOre& ore : saved) {
-    game.GeneratorOres(static_cast<OreType>(ore.OreType), 1, gridWidth, gridDepth, GameModel::kOreItemScale,
-                       {spacingX, 0.19f, 0.24f}, parent, stack);
-  }
+  for (const persistence::TriggerOre& ore : saved) game.GeneratorOres(static_cast<OreType>(ore.OreType), 1, layout, parent, stack);
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ void GameBoard::RebuildLevel() {
     const double layers = std::clamp(std::trunc(parameter.ParameterValue[0]), 0.0, 1.0e6);
     const int64_t limit = static_cast<int64_t>(CollectArea->gridHeight) * static_cast<int64_t>(layers) *
                           static_cast<int64_t>(CollectArea->gridWidth);
-    game.collectAreaShowMax = static_cast<int32_t>(std::clamp<int64_t>(limit, 0, INT32_MAX));
+    game.stacks.collectAreaShowMax = static_cast<int32_t>(std::clamp<int64_t>(limit, 0, INT32_MAX));
   }
 
   OnRebuildStep("converter");
@@ -184,25 +181,26 @@ void GameBoard::RestoreStacks() {
   OnRebuildStep("collect stack");
   for (const persistence::TriggerOre& ore : storage.Trigger_CollectArea_OreList())
     game.AddCollectOre(static_cast<OreType>(ore.OreType), 1, false, false);
-  game.RefreshOresVisibility(&game.collectAreaOres, game.collectAreaShowMax);
+  game.RefreshOresVisibility(&game.collectAreaOres, game.stacks.collectAreaShowMax);
 
   OnRebuildStep("sale stacks");
-  Restore(storage.Trigger_Sale_OreList(), SaleTrigger->gridWidth, SaleTrigger->gridHeight, 0.32f,
-          SaleTrigger->saleOreParent.Get(), game.onSaleOres);
-  Restore(storage.Trigger_SaleRemain_OreList(), SaleTrigger->gridWidth, SaleTrigger->gridHeight, 0.32f,
-          SaleTrigger->saleRemainParent.Get(), game.onSaleRemainOres);
-  Restore(storage.Trigger_ProcessSale_OreList(), ProcessSaleTrigger->gridWidth, ProcessSaleTrigger->gridHeight, 0.6f,
-          ProcessSaleTrigger->saleOreParent.Get(), game.onProcessSaleOres);
-  Restore(storage.Trigger_ProcessSaleRemain_OreList(), ProcessSaleTrigger->gridWidth, ProcessSaleTrigger->gridHeight,
-          0.6f, ProcessSaleTrigger->saleRemainParent.Get(), game.onProcessSaleRemainOres);
+  // Raw ore lies 0.32 apart in x, the converter's products 0.6.
+  const StackLayout sale = OreStacks::Raw(SaleTrigger->gridWidth, SaleTrigger->gridHeight);
+  const StackLayout processSale = OreStacks::Processed(ProcessSaleTrigger->gridWidth, ProcessSaleTrigger->gridHeight);
+  Restore(storage.Trigger_Sale_OreList(), sale, SaleTrigger->saleOreParent.Get(), game.onSaleOres);
+  Restore(storage.Trigger_SaleRemain_OreList(), sale, SaleTrigger->saleRemainParent.Get(), game.onSaleRemainOres);
+  Restore(storage.Trigger_ProcessSale_OreList(), processSale, ProcessSaleTrigger->saleOreParent.Get(),
+          game.onProcessSaleOres);
+  Restore(storage.Trigger_ProcessSaleRemain_OreList(), processSale, ProcessSaleTrigger->saleRemainParent.Get(),
+          game.onProcessSaleRemainOres);
 
   OnRebuildStep("converter stacks");
   ::game::ProcessInputTrigger& input = *ProcessCollider->ProcessInputTrigger;
   ::game::ProcessOutTrigger& output = *ProcessCollider->ProcessOutTrigger;
-  Restore(storage.Trigger_ProcessInput_OreList(), input.gridWidth, input.gridHeight, 0.32f, input.oresParent.Get(),
-          game.processInputOres);
-  Restore(storage.Trigger_ProcessOut_OreList(), output.gridWidth, output.gridHeight, 0.6f, output.oresParent.Get(),
-          game.processOutOres);
+  Restore(storage.Trigger_ProcessInput_OreList(), OreStacks::Raw(input.gridWidth, input.gridHeight),
+          input.oresParent.Get(), game.processInputOres);
+  Restore(storage.Trigger_ProcessOut_OreList(), OreStacks::Processed(output.gridWidth, output.gridHeight),
+          output.oresParent.Get(), game.processOutOres);
 }
 
 void GameBoard::RestoreRobots() {

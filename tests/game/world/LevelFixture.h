@@ -39,7 +39,7 @@ class LevelTest : public ModelTest {
 
   void TearDown() override {
     GameBoard::rebuildStepWatcher = nullptr;
-    GameBoard::devKeyDown = nullptr;
+    GameBoard::devKeyDown = devKeysOfTheEngine_;
     GameBoard::devKeysEnabled = true;
     config::ConfigManager::Instance().ParameterConfig.clear();
     ModelTest::TearDown();
@@ -91,6 +91,9 @@ class LevelTest : public ModelTest {
   resources::ObjectPoolMgr* pools = nullptr;
   engine::GameObject* level = nullptr;
   std::vector<std::string> steps;
+
+ private:
+  std::function<bool(char)> devKeysOfTheEngine_ = GameBoard::devKeyDown;
 };
 
 /// Every step of the rebuild, in its order.

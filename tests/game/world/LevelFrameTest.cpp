@@ -90,7 +90,7 @@ TEST_F(LevelFrameTest, TheFirstDevelopmentKeyPressedInTheOrderSADQWActsAlone) {
     SCOPED_TRACE(std::string(c.keys) + (c.testBuild ? "" : " without the test setting"));
     GameBoard::devKeysEnabled = c.testBuild;
     game().collectAreaOres.clear();
-    game().dirtyCollectTypes.clear();
+    game().saves.dirtyCollectTypes.clear();
     guide->calls.clear();
     const int64_t money = Models().Currency().Money;
     down = std::set<char>(c.keys, c.keys + std::strlen(c.keys));
@@ -98,7 +98,7 @@ TEST_F(LevelFrameTest, TheFirstDevelopmentKeyPressedInTheOrderSADQWActsAlone) {
     down.clear();
     EXPECT_EQ(Models().Currency().Money - money, c.money);
     EXPECT_EQ(game().collectAreaOres.size(), c.iron);
-    EXPECT_EQ(game().dirtyCollectTypes.count(SaveTriggerType::Collect), c.iron > 0 ? 1u : 0u);
+    EXPECT_EQ(game().saves.dirtyCollectTypes.count(SaveTriggerType::Collect), c.iron > 0 ? 1u : 0u);
     EXPECT_EQ(guide->calls, c.guide);
   }
 }
@@ -208,13 +208,14 @@ TEST_F(LevelFrameTest, TheOreListsReachTheDiskWithinTwoSecondsOfAChange) {
   game().AddOreItem(item);
   game().AddSaveOreItem(item);
   game().AddCollectOre(OreType::Iron, 4, true, false);
-  // Two seconds of game time, with real time for the worker turns.
+  // Two seconds of game time, each frame as long in real time as on a device, so the worker turns
+  // get the time they would have there.
   for (int i = 0; i < 120; ++i) {
     te.Frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::microseconds(16667));
   }
-  EXPECT_FALSE(game().needSaveOre);
-  EXPECT_TRUE(game().dirtyCollectTypes.empty());
+  EXPECT_FALSE(game().saves.needSaveOre);
+  EXPECT_TRUE(game().saves.dirtyCollectTypes.empty());
   EXPECT_FALSE(game().oreSaveInFlight());
   // What a new launch reads from the files.
   te.scene().Destroy(level);

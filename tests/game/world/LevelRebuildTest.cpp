@@ -46,7 +46,7 @@ void ExpectAt(const engine::Transform* t, Vector3 want) {
 }
 
 bool NothingMarked(const GameModel& g) {
-  return g.dirtyCollectTypes.empty() && g.saveAddOreItems.empty() && g.saveRemoveOreItems.empty() && !g.needSaveOre;
+  return g.saves.dirtyCollectTypes.empty() && g.saves.saveAddOreItems.empty() && g.saves.saveRemoveOreItems.empty() && !g.saves.needSaveOre;
 }
 
 using LevelRebuildTest = LevelTest;
@@ -82,7 +82,7 @@ TEST_F(LevelRebuildTest, AFirstLaunchRunsEveryStepAndSavesFieldOnesRocks) {
   EXPECT_TRUE(game().Robots.empty());
   EXPECT_TRUE(board->CarInTrigger->gameObject()->activeSelf());
   EXPECT_FALSE(board->CarOutTrigger->gameObject()->activeSelf());
-  EXPECT_EQ(game().collectAreaShowMax, 6 * 6 * 4);
+  EXPECT_EQ(game().stacks.collectAreaShowMax, 6 * 6 * 4);
   ExpectAt(board->PlayerCar->transform(), At("playerCarBirth")->position());
   ExpectAt(board->PlayerCtrl->transform(), At("playerBirth")->position());
   EXPECT_TRUE(NothingMarked(game()));
@@ -148,7 +148,7 @@ TEST_F(LevelRebuildTest, AFullSaveComesBackAsSaved) {
   EXPECT_EQ(storage.generatorOreItemCounter(), 5000) << "new items must not take a saved number";
 
   // Stacks: every saved list, the collect area showing 36 of its 40.
-  EXPECT_EQ(game().collectAreaShowMax, 36);
+  EXPECT_EQ(game().stacks.collectAreaShowMax, 36);
   ASSERT_EQ(game().collectAreaOres.size(), 40u);
   for (size_t i = 0; i < 40; ++i)
     EXPECT_EQ(game().collectAreaOres[i]->transform()->localPosition().y < -50.0f, i >= 36) << i;
