@@ -84,8 +84,45 @@ def expand(node, seen, path):
     return node
 
 
+# ---- looks: meshes made from the data-only shapes, and a pad under every zone
+
+ZONES = {"CollectCollider", "SaleTrigger", "ProcessSaleTrigger", "ProcessInputTrigger", "ProcessOutTrigger",
+         "MoneyTrigger", "CarInTrigger", "CarOutTrigger", "PlayerUpgradeTrigger"}
+PAD = [0.25, 0.55, 0.9, 0.55]
+DEFAULT = [0.82, 0.74, 0.58, 1.0]
+
+
+def look_node(name, size, at, mesh="Box", colour=DEFAULT):
+    return {"name": name, "position": at, "scale": size,
+            "components": [{"type": "MeshFilter", "fields": {"mesh": mesh}},
+                           {"type": "MeshRenderer", "fields": {"color": colour}}]}
+
+
+def add_looks(node):
+    """A child "look" for a node with a shape, a child "pad" for a zone. Both go last, so the
+    children that code counts (building looks, wheels, heads, rock parts) keep their places."""
+    for child in node.get("children", []):
+        add_looks(child)
+    shape = node.get("shape")
+    if shape:
+        at = node.get("at", [0, shape[1] / 2, 0])
+        colour = node.get("color", DEFAULT)
+        node.setdefault("children", []).append(look_node("look", shape, at, node.get("mesh", "Box"), colour))
+    comps = node.get("components", [])
+    box = next((c for c in comps if c["type"] == "BoxCollider" and c.get("fields", {}).get("isTrigger")), None)
+    is_zone = any(c["type"] in ZONES for c in comps) or node.get("name") in (
+        "BuilderTrigger", "CarUpgradeTrigger", "AssistantTrigger", "NewLevelTrigger", "UnlockAreaTrigger")
+    if box and is_zone:
+        size = box["fields"].get("size", [1, 1, 1])
+        centre = box["fields"].get("center", [0, 0, 0])
+        node.setdefault("children", []).append(
+            look_node("pad", [size[0], 0.04, size[2]], [centre[0], 0.34, centre[2]], "Box", PAD))
+
+
 def build():
-    return load_part("site")
+    tree = load_part("site")
+    add_looks(tree)
+    return tree
 
 
 def text_of(tree):

@@ -12,6 +12,7 @@
 
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetManager.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/template/Template.h"
 #include "game/models/GameModel.h"
@@ -31,6 +32,7 @@ class LevelTest : public ModelTest {
     ModelTest::SetUp();
     config::ConfigManager::Instance().ParameterConfig =
         config::ConfigManager::DecodeTable<config::ParameterConfigItem>(ShippedTable("ParameterConfig"));
+    engine::RegisterRenderComponents();  // the site's looks
     pools = FillPoolsFromPackage(te);
     ASSERT_NE(pools, nullptr);
     GameBoard::rebuildStepWatcher = [this](const char* step) { steps.emplace_back(step); };

@@ -116,6 +116,8 @@ TEST_F(LevelSiteTest, EveryBoardReferenceIsSet) {
   // The money piles are descendants of their sale points.
   EXPECT_TRUE(board->SaleMoneyTrigger->transform()->IsChildOf(board->SaleTrigger->transform()));
   EXPECT_TRUE(board->ProcessMoneyTrigger->transform()->IsChildOf(board->ProcessSaleTrigger->transform()));
+  EXPECT_EQ(board->SaleMoneyTrigger->triggerType, TriggerType::SaleMoneyCollect);
+  EXPECT_EQ(board->ProcessMoneyTrigger->triggerType, TriggerType::ProcessMoneyCollect);
   // Each zone's item parents and robot work point.
   EXPECT_TRUE(board->CollectArea->node_collects && board->CollectArea->robotTarget);
   for (SalePoint* sale : {static_cast<SalePoint*>(board->SaleTrigger.Get()), static_cast<SalePoint*>(board->ProcessSaleTrigger.Get())}) {
