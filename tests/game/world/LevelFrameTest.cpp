@@ -6,11 +6,14 @@
 #include <cstring>
 #include <thread>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "framework/ui/ScreenProbes.h"
+#include "framework/ui/UIManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -315,6 +318,55 @@ TEST_F(LevelFrameTest, ABurstThrowsNumberedItemsAroundAndTheyComeToRestOnTheMini
 TEST_F(LevelFrameTest, WithoutALoadingPopupTheTutorialResumesOnTheFirstFrame) {
   // The fixture's level saw no loading popup: its first frame resumed the tutorial at step 10001.
   EXPECT_EQ(Models().Storage().guideSubStep(), 10001);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(LevelTest, TheBoardWaitsForTheLoadingPopupThenResumesTheTutorialShowsTheHintAndStartsTheInterstitials) {
+  auto& ui = h.manager();
+  ui.AddViewConf("Loading", framework::ViewConf(1, "Resources", "Loading/LoadingView"));
+  h.AddResource("Loading/LoadingView", framework::uitest::ScreenJson("Loading"));
+  engine::Task<> open = ui.LoadPopUp("Loading");
+  ASSERT_TRUE(PumpUntil([&] { return open.IsDone(); }));
+  ASSERT_TRUE(ui.IsShowing("Loading"));
+  auto* hint = engine::GameObject::Create("Guide")->AddComponent<HintGuide>();
+  game().uiGuideCtrl = hint;
+  Models().Storage().SetIsAdInterUnlock(true);
+  Build();
+  te.Seconds(1.0);
+  EXPECT_EQ(Models().Storage().guideSubStep(), 0) << "nothing while the popup is up";
+  EXPECT_EQ(hint->shown, 0);
+  ui.CloseView("Loading");
+  te.Frames(7);  // the next check, 0.1 s later
+  EXPECT_EQ(Models().Storage().guideSubStep(), 10001);
+  EXPECT_EQ(hint->shown, 1) << "the first-move hint";
+  // The interstitials count from here: the first 180 s after the popup closed.
+  te.Seconds(179.5);
+  EXPECT_TRUE(platform_->ads.empty());
+  te.Seconds(0.7);
+  EXPECT_EQ(platform_->ads.size(), 1u);
+}
+
+TEST_F(LevelTest, ZoneReferencesTheSiteLeavesEmptyAreFoundInTheBoardsHierarchy) {
+  nlohmann::json site = nlohmann::json::parse(SiteJson());
+  auto& fields = site["components"][0]["fields"];
+  for (const char* name : {"CarInTrigger", "CarOutTrigger", "CollectArea", "SaleTrigger", "ProcessCollider",
+                           "ProcessSaleTrigger"})
+    fields.erase(name);
+  GameBoard* board = Build(site.dump());
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(steps, kRebuildSteps);
+  EXPECT_EQ(board->CarInTrigger.Get(), At("Boarding/CarInTrigger")->gameObject()->GetComponent<CarInTrigger>());
+  EXPECT_EQ(board->CollectArea.Get(),
+            At("Buildings/BuildCollect/Finish/CollectArea")->gameObject()->GetComponent<CollectCollider>());
+  EXPECT_EQ(board->ProcessSaleTrigger.Get(),
+            At("Buildings/BuildProcessSale/Finish/ProcessSaleTrigger")->gameObject()->GetComponent<ProcessSaleTrigger>());
+  te.Frames(2);
+  EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
 }
 
 }  // namespace
