@@ -1,6 +1,7 @@
 #include "game/RegisterGameComponents.h"
 
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/template/ComponentRegistry.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/screens/GamePauseView.h"
@@ -9,6 +10,7 @@
 #include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/JoystickHelper.h"
+#include "game/world/LevelOres.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCtrl.h"
@@ -51,6 +53,14 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<ProcessSaleTrigger>("ProcessSaleTrigger");
   // The robot templates carry their agent; its settings stay the engine's defaults.
   engine::ComponentRegistry::Register<engine::NavMeshAgent>("NavMeshAgent");
+  // The objects of the mine site.
+  engine::ComponentRegistry::Register<engine::NavMeshSurface>("NavMeshSurface");
+  engine::ComponentRegistry::Register<PlayerCar>("PlayerCar");
+  engine::ComponentRegistry::Register<CameraCtrl>("CameraCtrl");
+  engine::ComponentRegistry::Register<LevelOres>("LevelOres");
+  engine::ComponentRegistry::Register<BuildingItem>("BuildingItem");
+  engine::ComponentRegistry::Register<GuideCtrl>("GuideCtrl");
+  engine::ComponentRegistry::Register<PlayerUpgradeTrigger>("PlayerUpgradeTrigger");
 }
 
 }  // namespace game
