@@ -15,6 +15,7 @@
 #include "framework/ui/UIServices.h"
 #include "game/RegisterGameComponents.h"
 #include "localization/RegisterComponents.h"
+#include "localization/UILocalize.h"
 #include "engine/render/ImageDecoder.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/FrameworkServices.h"
@@ -41,6 +42,8 @@ bool PrepareServices(const CommandLine& cl) {
   engine::RegisterPhysicsComponents();
   engine::RegisterUIComponents();
   engine::RegisterRenderComponents();
+  // Localized texts reach the world's labels too.
+  localization::UILocalize::BindWorldLabel<engine::TextMesh>();
   engine::AudioSystem::RegisterComponentTypes();
   platform::RegisterComponentTypes();
   localization::RegisterComponentTypes();
