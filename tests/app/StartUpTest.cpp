@@ -18,6 +18,7 @@
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Joystick.h"
@@ -28,6 +29,7 @@
 #include "game/world/GameBoard.h"
 #include "game/screens/GameView.h"
 #include "game/screens/LoadingView.h"
+#include "localization/UILocalize.h"
 #include "persistence/DataHander.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformHelper.h"
@@ -174,6 +176,13 @@ class StartUpTest : public ::testing::Test {
 const std::vector<std::string> kFirstLaunch = {"app_start",  "regist_start", "regist_end",  "page_view",
                                                "loading_start", "update_start", "update_end", "login_start",
                                                "login_end",  "loading_end",  "game_enter"};
+
+TEST_F(StartUpTest, LocalizedTextsReachTheWorldsLabels) {
+  engine::GameObject* go = te.scene().CreateGameObject("Board");
+  auto* label = go->AddComponent<engine::TextMesh>();
+  go->AddComponent<localization::UILocalize>()->SetValue("Iron");
+  EXPECT_EQ(label->text(), "Iron");
+}
 
 TEST_F(StartUpTest, LetterKeysSteerTheStickOnlyOutsideTestBuilds) {
   // In a test build W, A, S and D stay development keys of the level board.
