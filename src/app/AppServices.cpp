@@ -16,6 +16,7 @@
 #include "game/RegisterGameComponents.h"
 #include "localization/LocalizationMgr.h"
 #include "localization/RegisterComponents.h"
+#include "localization/UILocalize.h"
 #include "engine/render/ImageDecoder.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/FrameworkServices.h"
@@ -43,6 +44,8 @@ bool PrepareServices(const CommandLine& cl) {
   engine::RegisterPhysicsComponents();
   engine::RegisterUIComponents();
   engine::RegisterRenderComponents();
+  // Localized texts reach the world's labels too.
+  localization::UILocalize::BindWorldLabel<engine::TextMesh>();
   engine::AudioSystem::RegisterComponentTypes();
   platform::RegisterComponentTypes();
   localization::RegisterComponentTypes();

@@ -86,16 +86,19 @@ int main(int argc, char** argv) {
     engine.Frame();
     ++frame;
   }
+  bool shotFailed = false;
   if (!cl.screenshot.empty()) {
     if (!window) {
       engine::Log::Error("No screenshot: the run has no window");
+      shotFailed = true;
     } else if (!window->SaveScreenshot(cl.screenshot)) {
       engine::Log::Error("Cannot write the screenshot {}", cl.screenshot);
+      shotFailed = true;
     }
   }
   engine.Shutdown();
   persistence::CustomPrefesUtil::ForceSave();
   window.reset();
   engine::Log::Info("orefield stopped after {} frames", frame);
-  return 0;
+  return shotFailed ? 1 : 0;  // a picture asked for and not written is a failed run
 }

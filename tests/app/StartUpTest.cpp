@@ -20,6 +20,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Joystick.h"
@@ -30,6 +31,7 @@
 #include "game/world/GameBoard.h"
 #include "game/screens/GameView.h"
 #include "game/screens/LoadingView.h"
+#include "localization/UILocalize.h"
 #include "persistence/DataHander.h"
 #include "persistence/MD5Utils.h"
 #include "platform/AnalyticsLog.h"
@@ -177,6 +179,13 @@ class StartUpTest : public ::testing::Test {
 const std::vector<std::string> kFirstLaunch = {"app_start",  "regist_start", "regist_end",  "page_view",
                                                "loading_start", "update_start", "update_end", "login_start",
                                                "login_end",  "loading_end",  "game_enter"};
+
+TEST_F(StartUpTest, LocalizedTextsReachTheWorldsLabels) {
+  engine::GameObject* go = te.scene().CreateGameObject("Board");
+  auto* label = go->AddComponent<engine::TextMesh>();
+  go->AddComponent<localization::UILocalize>()->SetValue("Iron");
+  EXPECT_EQ(label->text(), "Iron");
+}
 
 TEST_F(StartUpTest, LetterKeysSteerTheStickOnlyOutsideTestBuilds) {
   // In a test build W, A, S and D stay development keys of the level board.

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "../ui/UITestUtil.h"
-#include "OffscreenWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "support/OffscreenWindow.h"
 #include "support/TestEngine.h"
 #include "support/UIHarness.h"
 
