@@ -3,10 +3,16 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/template/ComponentRegistry.h"
 #include "game/guide/UIGuideCtrl.h"
+#include "game/screens/BuffViewItem.h"
+#include "game/screens/EventPermeate.h"
 #include "game/screens/GamePauseView.h"
 #include "game/screens/GameView.h"
+#include "game/screens/LevelUpVew.h"
 #include "game/screens/LoadingView.h"
+#include "game/screens/SmallScreens.h"
+#include "game/screens/TaskItem.h"
 #include "game/world/GameBoard.h"
+#include "game/world/JoystickHelper.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"
 #include "game/world/PropTrigger.h"
@@ -23,6 +29,15 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<screens::GamePauseView>("GamePauseView");
   engine::ComponentRegistry::Register<GameView>("GameView");
   engine::ComponentRegistry::Register<UIGuideCtrl>("UIGuideCtrl");
+  engine::ComponentRegistry::Register<screens::LevelUpVew>("LevelUpVew");
+  engine::ComponentRegistry::Register<screens::NetErrView>("NetErrView");
+  engine::ComponentRegistry::Register<screens::MapVew>("MapVew");
+  engine::ComponentRegistry::Register<screens::GameOverView>("GameOverView");
+  engine::ComponentRegistry::Register<screens::MainView>("MainView");
+  engine::ComponentRegistry::Register<screens::EventPermeate>("EventPermeate");
+  engine::ComponentRegistry::Register<screens::TaskItem>("TaskItem");
+  engine::ComponentRegistry::Register<screens::BuffViewItem>("BuffViewItem");
+  engine::ComponentRegistry::Register<JoystickHelper>("JoystickHelper");
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");

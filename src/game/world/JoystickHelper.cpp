@@ -1,0 +1,19 @@
+#include "game/world/JoystickHelper.h"
+
+#include "engine/scene/GameObject.h"
+#include "framework/message/GameEvent.h"
+#include "framework/message/MessageManager.h"
+
+namespace game {
+
+bool JoystickHelper::getEnable() const { return gameObject()->activeSelf(); }
+
+void JoystickHelper::OnEnable() {
+  framework::MessageManager::Instance().SendMessage(framework::GameEvent::Enable_Joystick, nullptr, nullptr);
+}
+
+void JoystickHelper::OnDisable() {
+  framework::MessageManager::Instance().SendMessage(framework::GameEvent::Disable_Joystick, nullptr, nullptr);
+}
+
+}  // namespace game
