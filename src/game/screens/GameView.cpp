@@ -26,6 +26,7 @@
 #include "game/models/DailyQuestModel.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
+#include "game/models/ModelSound.h"
 #include "game/models/PlayerModel.h"
 #include "game/models/TaskModel.h"
 #include "game/screens/BuffViewItem.h"
@@ -322,7 +323,7 @@ void GameView::SelectHead(CarHeadType type) {
   if (!unlocked) return;
   board->PlayerCar->ChangeHeadType(type);
   // Also when the head was already mounted: the tap is answered either way.
-  framework::SoundManager::Instance().PlaySound("Sounds_vehicle_change").Forget("Sounds_vehicle_change");
+  PlayModelSound("Sounds_vehicle_change");
 }
 
 void GameView::onBtnDrill() { SelectHead(CarHeadType::Drill); }
@@ -514,6 +515,13 @@ void GameView::PruneBuffs() {
     if (!buffs[i]) buffs.erase(buffs.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+void GameView::StackRow(engine::GameObject* row, int index) {
+  // Rows hang one under another from the top of their container, each its own height apart.
+  auto* rt = row->GetComponent<engine::RectTransform>();
+  if (!rt) return;
+  rt->SetAnchoredPosition({rt->anchoredPosition().x, -static_cast<float>(index) * (rt->size().y + kRowGap)});
+}
+
 void GameView::AddBuff(BuffType type, int64_t seconds) {
   if (!buffParent || !buffItem) return;
   PruneBuffs();
@@ -529,6 +537,7 @@ void GameView::AddBuff(BuffType type, int64_t seconds) {
   auto* row = clone->GetComponent<screens::BuffViewItem>();
   if (!row) return;
   // Listed before Init: a row that starts at 0 removes itself inside Init.
+  StackRow(clone, static_cast<int>(buffs.size()));
   buffs.emplace_back(row);
   row->Init(id, static_cast<int32_t>(seconds));
 }
@@ -538,9 +547,12 @@ void GameView::RemoveBuff(BuffType type) {
   for (size_t i = buffs.size(); i-- > 0;) {
     if (buffs[i]->buffId == ToInt(type)) {
       buffs.erase(buffs.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
+      break;
     }
   }
+  // The rows below close the gap.
+  for (size_t i = 0; i < buffs.size(); ++i)
+    if (buffs[i]) StackRow(buffs[i]->gameObject(), static_cast<int>(i));
 }
 
 // ---- Task panel and tutorial hints ------------------------------------------------------------
@@ -562,6 +574,7 @@ void GameView::UpdateTask() {
       break;
     }
     row->SetActive(true);
+    StackRow(row, filled);
     if (auto* item = row->GetComponent<screens::TaskItem>()) item->Refresh(task);
     ++filled;
   }

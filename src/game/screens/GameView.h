@@ -156,6 +156,8 @@ class GameView : public framework::ViewBase {
   void RefreshRemoveAdText();
   void DrawNavMesh();
   void PruneBuffs();
+  void StackRow(engine::GameObject* row, int index);
+  static constexpr float kRowGap = 10.0f;
 
   struct Connection {
     engine::Ref<engine::Button> button;
