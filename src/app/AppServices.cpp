@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "BuildSettings.h"
 #include "app/GameMgr.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Joystick.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UIRoot.h"
 #include "framework/sound/SoundManager.h"
@@ -31,6 +33,8 @@ bool PrepareServices(const CommandLine& cl) {
 
   // Pictures named by templates and screens are decoded from the package on first use.
   engine::ImageDecoder::InstallSpriteLoader();
+  // W, A, S and D are development keys in test builds; elsewhere they steer like the arrows.
+  engine::Joystick::SetLetterKeysDrive(!build::kTestBuild);
 
   // Every component type a template may name, registered once before anything is parsed.
   engine::RegisterPhysicsComponents();

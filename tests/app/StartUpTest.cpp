@@ -20,6 +20,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Joystick.h"
+#include "BuildSettings.h"
 #include "framework/ui/UIManager.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
@@ -172,6 +174,12 @@ class StartUpTest : public ::testing::Test {
 const std::vector<std::string> kFirstLaunch = {"app_start",  "regist_start", "regist_end",  "page_view",
                                                "loading_start", "update_start", "update_end", "login_start",
                                                "login_end",  "loading_end",  "game_enter"};
+
+TEST_F(StartUpTest, LetterKeysSteerTheStickOnlyOutsideTestBuilds) {
+  // In a test build W, A, S and D stay development keys of the level board.
+  EXPECT_EQ(engine::Joystick::letterKeysDrive(), !build::kTestBuild);
+  EXPECT_TRUE(build::kTestBuild) << "the tests are built with the test setting";
+}
 
 TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
   struct Case {

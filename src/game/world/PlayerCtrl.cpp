@@ -20,12 +20,15 @@ void PlayerCtrl::UpdateSpeed() {
     factor += *p;
   }
   auto tuning = TuningValue(8);
-  if (!tuning) return;
-  moveSpeed = Models().Game().GetPlayerSpeedV() * factor * *tuning;
+  auto value = Models().Game().GetPlayerSpeedV();
+  if (!tuning || !value) return;
+  moveSpeed = *value * factor * *tuning;
 }
 
 void PlayerCtrl::UpdateCarryCount() {
-  int32_t count = Whole(Models().Game().GetPlayerCapacityV());
+  auto value = Models().Game().GetPlayerCapacityV();
+  if (!value) return;  // a gap in the table keeps the count the worker has
+  int32_t count = Whole(*value);
   if (BuffActive(BuffType::PlayerCapacityUp)) {
     auto p = ItemParameter(ToInt(PropType::PlayerCapacityUp), 0);
     if (!p) return;

@@ -124,9 +124,9 @@ TEST_F(BoosterTest, BuffsRefreshTheWorldWhileAttachedAndOnlyWhileThereIsALevel) 
   SetTuning(9, 2.0);
   ItemRow(6).Parameters = {0.5};
   ItemRow(7).Parameters = {5.9};
-  const float carSpeed = game().GetCarSpeedV();
-  const float walk = game().GetPlayerSpeedV();
-  const int carry = static_cast<int>(game().GetPlayerCapacityV());
+  const float carSpeed = game().GetCarSpeedV().value();
+  const float walk = game().GetPlayerSpeedV().value();
+  const int carry = static_cast<int>(game().GetPlayerCapacityV().value());
   struct Case {
     PropType type;
     std::function<float()> value;
@@ -135,13 +135,13 @@ TEST_F(BoosterTest, BuffsRefreshTheWorldWhileAttachedAndOnlyWhileThereIsALevel) 
   const Case cases[] = {
       {PropType::CarSpeedUp, [&] { return car->moveSpeed; }, carSpeed * 1.5f * 2.0f, carSpeed * 2.0f},
       {PropType::DrillUp, [&] { return static_cast<float>(car->attack); },
-       static_cast<float>(static_cast<int>(game().GetCarDrillAttackV() * 2.0f)),
-       static_cast<float>(static_cast<int>(game().GetCarDrillAttackV()))},
-      {PropType::CollectUp, [&] { return car->collectRange; }, game().GetCarCollectRangeV() * 1.5f + 1.0f,
-       game().GetCarCollectRangeV() + 1.0f},
+       static_cast<float>(static_cast<int>(game().GetCarDrillAttackV().value() * 2.0f)),
+       static_cast<float>(static_cast<int>(game().GetCarDrillAttackV().value()))},
+      {PropType::CollectUp, [&] { return car->collectRange; }, game().GetCarCollectRangeV().value() * 1.5f + 1.0f,
+       game().GetCarCollectRangeV().value() + 1.0f},
       {PropType::CrystalUp, [&] { return static_cast<float>(car->crystalAttack); },
-       static_cast<float>(static_cast<int>(game().GetCarCrystalAttackV() * 2.0f)),
-       static_cast<float>(static_cast<int>(game().GetCarCrystalAttackV()))},
+       static_cast<float>(static_cast<int>(game().GetCarCrystalAttackV().value() * 2.0f)),
+       static_cast<float>(static_cast<int>(game().GetCarCrystalAttackV().value()))},
       {PropType::PlayerSpeedUp, [&] { return worker->moveSpeed; }, walk * 1.5f * 1.5f, walk * 1.5f},
       {PropType::PlayerCapacityUp, [&] { return static_cast<float>(worker->maxCarryOreCount); },
        static_cast<float>(carry + 5), static_cast<float>(carry)},
