@@ -1,9 +1,9 @@
 #include "game/screens/SmallScreens.h"
 
-#include "framework/sound/SoundManager.h"
 #include "game/models/CommonModel.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
+#include "game/models/ModelSound.h"
 
 namespace screens {
 
@@ -48,7 +48,7 @@ void GameOverView::updateUI() {
   const bool win = game::Models().Game().status == game::GameStatus::Win;
   if (btn_next) btn_next->gameObject()->SetActive(win);
   if (btn_again) btn_again->gameObject()->SetActive(!win);
-  framework::SoundManager::Instance().PlaySound(win ? "Sounds_win" : "Sounds_fail").Forget("GameOver sound");
+  game::PlayModelSound(win ? "Sounds_win" : "Sounds_fail");
 }
 
 void GameOverView::OnViewDestroy() {
