@@ -118,8 +118,8 @@ def task_row():
                                        "_icon": ref(ROW + "Icon"), "_claimBtn": ref(ROW + "Finish/btn_claim")}}], [
         node("Icon", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(96, 96)), [image(WHITE, "Icon_ico_task2", ray=False)],
              pos=(16, 0)),
-        node("Des1", rect(amin=(0, 1), amax=(1, 1), pivot=(0, 1), size=(-140, 56)), text("", 28), pos=(124, -10)),
-        node("Des2", rect(amin=(0, 1), amax=(1, 1), pivot=(0, 1), size=(-140, 56)), text("", 28), pos=(124, -10),
+        node("Des1", rect(amin=(0, 1), amax=(1, 1), pivot=(0, 1), size=(-290, 56)), text("", 28), pos=(124, -10)),
+        node("Des2", rect(amin=(0, 1), amax=(1, 1), pivot=(0, 1), size=(-290, 56)), text("", 28), pos=(124, -10),
              active=False),
         node("Slider", rect(amin=(0, 0), amax=(1, 0), pivot=(0, 0), size=(-150, 34)),
              [image([0.2, 0.2, 0.24, 1], ray=False),
@@ -128,7 +128,7 @@ def task_row():
             fill_label("Text", "0/1", 26),
         ], pos=(124, 16)),
         node("Finish", rect(**STRETCH), [image([0.25, 0.55, 0.3, 0.35], ray=False)], [
-            button("btn_claim", ACCENT, (150, 64), (-12, 0), amin=(1, 0.5), pivot=(1, 0.5),
+            button("btn_claim", ACCENT, (150, 60), (-12, -10), amin=(1, 1), pivot=(1, 1),
                    children=[fill_label("Text", "UI_Claim", 28, "UI_Claim")]),
         ], active=False),
     ])
@@ -170,8 +170,8 @@ def hud():
         gm, jump,
     ])
     tasks = node("tasks", rect(amin=(0, 1), pivot=(0, 1), size=(560, 420)), [], [task_row()], pos=(24, -280))
-    buffs = node("buffs", rect(amin=(1, 1), pivot=(1, 1), size=(220, 600)), [], [], pos=(-190, -160))
-    buff_item = node("buffItem", rect(amin=(0, 1), pivot=(0, 1), size=(100, 130)), [{
+    buffs = node("buffs", rect(amin=(1, 1), pivot=(1, 1), size=(150, 600)), [], [], pos=(-24, -680))
+    buff_item = node("buffItem", rect(amin=(0, 1), pivot=(0, 1), size=(150, 130)), [{
         "type": "BuffViewItem", "fields": {"_lb_time": ref("buffItem/time"), "_icon": ref("buffItem/icon")}}], [
         node("icon", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(90, 90)), [image(WHITE, ray=False)]),
         node("time", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 36)), text("00:00", 26)),

@@ -17,7 +17,12 @@
 #include "framework/sound/SoundManager.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/screens/GameView.h"
+#include "framework/message/GameEvent.h"
+#include "framework/message/MessageManager.h"
 #include "game/world/GameBoard.h"
+#include "game/world/PlayerCar.h"
+#include "game/world/PlayerCtrl.h"
+#include "persistence/StorageModel.h"
 #include "localization/Localization.h"
 #include "localization/RegisterComponents.h"
 #include "../models/SessionFixture.h"
@@ -81,6 +86,23 @@ class HudTest : public SessionTest {
     return done();
   }
 
+  /// A worker and a vehicle on the level board.
+  void AddWorkerAndVehicle() {
+    engine::Scene& scene = te.scene();
+    engine::Transform* root = board().transform();
+    worker_ = scene.CreateGameObject("Worker", root)->AddComponent<PlayerCtrl>();
+    car_ = scene.CreateGameObject("Car", root)->AddComponent<PlayerCar>();
+    car_->playerParent = scene.CreateGameObject("Seat", car_->transform())->transform();
+    board().PlayerCtrl = worker_;
+    board().PlayerCar = car_;
+  }
+  void SetStep(int32_t step) { Models().Storage().SetguideSubStep(step); }
+  /// The worker boards or leaves as far as the HUD sees it.
+  void Drive(bool inCar) {
+    worker_->inCar = inCar;
+    framework::MessageManager::Instance().SendMessage(framework::GameEvent::Update_Player_InCar_State);
+  }
+
   GameView& hud() { return *g().gameView; }
   GameBoard& board() { return *g().gameBoard; }
   std::string Path(const std::string& under) const { return std::string(kHud) + "/" + under; }
@@ -99,6 +121,8 @@ class HudTest : public SessionTest {
 
   orefield::test::TestPackage pkg_;
   std::string language_ = "en";
+  PlayerCtrl* worker_ = nullptr;
+  PlayerCar* car_ = nullptr;
 
  private:
   void Fill() {
@@ -106,9 +130,15 @@ class HudTest : public SessionTest {
     for (const char* name : {"GameView", "GameGuide", "GamePause", "LevelUpView", "NetErrView", "MapView", "GameOver"})
       pkg_.Add("ui", std::string("UI_") + name, engine::AssetKind::Template,
                orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
-    for (const char* name : {"btnSoundOn", "btnSoundOff"})
-      pkg_.Add("gameimg", std::string("GameImg_") + name, engine::AssetKind::Image,
-               orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/GameImg/") + name + ".png")));
+    // Every picture of the look, named as the package names them ("GameImg_coin", "Icon_ico_task2").
+    for (const char* folder : {"GameImg", "Icon"}) {
+      const std::filesystem::path dir = orefield::test::SourcePath(std::string("assets/") + folder);
+      if (!std::filesystem::exists(dir)) continue;
+      for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().extension() == ".png")
+          pkg_.Add("pictures", std::string(folder) + "_" + entry.path().stem().string(), engine::AssetKind::Image,
+                   orefield::test::ReadFile(entry.path()));
+    }
   }
 };
 

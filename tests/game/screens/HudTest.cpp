@@ -31,21 +31,10 @@ class HudPlayTest : public HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    engine::Scene& scene = te.scene();
-    engine::Transform* root = board().transform();
-    worker_ = scene.CreateGameObject("Worker", root)->AddComponent<PlayerCtrl>();
-    car_ = scene.CreateGameObject("Car", root)->AddComponent<PlayerCar>();
-    car_->playerParent = scene.CreateGameObject("Seat", car_->transform())->transform();
-    board().PlayerCtrl = worker_;
-    board().PlayerCar = car_;
+    AddWorkerAndVehicle();
     Take();
   }
 
-  void SetStep(int32_t step) { Models().Storage().SetguideSubStep(step); }
-  void Drive(bool inCar) {
-    worker_->inCar = inCar;
-    MessageManager::Instance().SendMessage(framework::GameEvent::Update_Player_InCar_State);
-  }
   engine::Vector2 StickPoint() { return {540.0f, 700.0f}; }
   float HeadY(const char* button) { return te.Get<engine::RectTransform>(Path(std::string("opers/") + button)).anchoredPosition().y; }
   bool Selected(const char* button) { return te.Get(Path(std::string("opers/") + button + "/select")).activeSelf(); }
@@ -55,9 +44,6 @@ class HudPlayTest : public HudTest {
       if (line.rfind("sound ", 0) == 0) out.push_back(line.substr(6));
     return out;
   }
-
-  PlayerCtrl* worker_ = nullptr;
-  PlayerCar* car_ = nullptr;
 };
 
 TEST_F(HudPlayTest, TheTopButtonsFollowTheTutorialStep) {
