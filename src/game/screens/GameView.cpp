@@ -307,8 +307,9 @@ void GameView::onJumpClick() {
     engine::Log::Warning("GameView: level jump ignores '{}', not a whole number", input->text());
     return;
   }
-  Models().Game().jumpLevel(level, true).Forget("level jump from the test tools");
+  // Cleared first: the jump closes this screen.
   input->SetText("");
+  Models().Game().jumpLevel(level, true).Forget("level jump from the test tools");
 }
 
 void GameView::onBtnHome() { Models().Game().playerOutCar(false); }

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "framework/message/GameEvent.h"
 #include "framework/message/MessageManager.h"
+#include "engine/ui/InputField.h"
+#include "game/models/CommonModel.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/PlayerModel.h"
 #include "game/models/TaskModel.h"
@@ -207,6 +209,37 @@ TEST_F(HudPlayTest, TheJoystickIsHandedToTheBoardAndBackUnlessTheBoardIsGone) {
   framework::UIManager::Instance().CloseView("Game");
   te.Seconds(0.5);
   EXPECT_TRUE(te.Errors().empty());
+}
+
+TEST_F(HudPlayTest, TheTestToolsStayHiddenInTheShippedBuildAndWorkWhereShown) {
+  EXPECT_FALSE(Active("top/GM"));
+  EXPECT_FALSE(Active("top/node_gm"));
+  EXPECT_EQ(h.ui().Label(Path("top/GM/RemoveAdBtn/Text")), "Remove AD: NO");
+  te.Get(Path("top/GM")).SetActive(true);
+  const int64_t money = Models().Currency().Money;
+  ASSERT_TRUE(Reaches("top/GM/AddCoinBtn"));
+  EXPECT_EQ(Models().Currency().Money, money + 100);
+  ASSERT_TRUE(Reaches("top/GM/RemoveAdBtn"));
+  EXPECT_TRUE(Models().Common().removeAds);
+  EXPECT_EQ(h.ui().Label(Path("top/GM/RemoveAdBtn/Text")), "Remove AD: YES");
+  ASSERT_TRUE(Reaches("top/GM/HideBtn"));
+  EXPECT_FALSE(Active("top/GM"));
+}
+
+TEST_F(HudPlayTest, ALevelJumpTextThatIsNotAWholeNumberIsIgnoredWithOneLine) {
+  te.Get(Path("top/node_gm")).SetActive(true);
+  auto& input = te.Get<engine::InputField>(Path("top/node_gm/input"));
+  input.SetText("two");
+  const size_t before = te.log().Messages(engine::LogLevel::Warning).size();
+  ASSERT_TRUE(Reaches("top/node_gm/btn_jump"));
+  EXPECT_FALSE(g().isJumpingLevel());
+  EXPECT_EQ(te.log().Messages(engine::LogLevel::Warning).size(), before + 1);
+  input.SetText("3");
+  ASSERT_TRUE(Reaches("top/node_gm/btn_jump"));
+  EXPECT_TRUE(g().isJumpingLevel());
+  EXPECT_EQ(input.text(), "");
+  ASSERT_TRUE(Until([&] { return !g().isJumpingLevel(); }));
+  EXPECT_EQ(g().startLevel, 3);
 }
 
 // ---- Booster timers ----------------------------------------------------------------------------
