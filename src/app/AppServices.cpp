@@ -6,6 +6,7 @@
 #include "app/GameMgr.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Joystick.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +40,7 @@ bool PrepareServices(const CommandLine& cl) {
   // Every component type a template may name, registered once before anything is parsed.
   engine::RegisterPhysicsComponents();
   engine::RegisterUIComponents();
+  engine::RegisterRenderComponents();
   engine::AudioSystem::RegisterComponentTypes();
   platform::RegisterComponentTypes();
   localization::RegisterComponentTypes();

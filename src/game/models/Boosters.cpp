@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "config/ConfigManager.h"
@@ -99,36 +100,58 @@ std::shared_ptr<IBuff> MakeBuff(PropType type, const std::string& id, int64_t ms
   }
 }
 
-// Creates, places and registers one prop; nothing when its asset is missing or the level went.
+bool IsFixed(PropType type) {
+  return type == PropType::AssistantUp || type == PropType::SuperAssistant || type == PropType::OreGenFixed;
+}
+
+// Where a new prop goes, decided before anything is made. A fixed kind stands at its birth point
+// (or where its template puts it when the board has none); a random kind goes by the worker's
+// mode and needs the worker, and the vehicle while the worker rides it. Null when there is no
+// place for it.
+std::optional<std::optional<Vector3>> PlaceFor(GameModel& game, GameBoard& board, PropType type) {
+  if (IsFixed(type)) {
+    engine::Ref<engine::Transform> birth;
+    switch (type) {
+      case PropType::AssistantUp: birth = board.prop9Birth; break;
+      case PropType::SuperAssistant: birth = board.prop10Birth; break;
+      default: birth = board.prop1Birth; break;
+    }
+    return birth ? std::optional<Vector3>(birth->position()) : std::optional<Vector3>();
+  }
+  if (!board.PlayerCtrl || (board.PlayerCtrl->inCar && !board.PlayerCar)) return std::nullopt;
+  return std::optional<Vector3>(board.PlayerCtrl->inCar ? game.PropPositionByCar() : game.PropPositionOnFoot());
+}
+
+// Creates, places and registers one prop; nothing when there is no place for it, its asset is
+// missing or the level went. A prop that fails on its way in is destroyed, never left on the map.
 engine::Task<> AddPropItemAsync(PropType propType) {
+  const engine::Ref<GameBoard> placedOn = Models().Game().gameBoard;
+  if (!placedOn) co_return;
+  const auto place = PlaceFor(Models().Game(), *placedOn, propType);
+  if (!place) {
+    engine::Log::Error("booster {}: the level has no worker or vehicle to place it by", ToInt(propType));
+    co_return;
+  }
   engine::Ref<engine::GameObject> obj = co_await Models().Game().GenProp(propType);
   if (!obj) co_return;
   GameModel& game = Models().Game();
-  GameBoard* board = game.gameBoard.Get();
   PropTrigger* prop = obj->GetComponent<PropTrigger>();
-  if (!board || !prop) {
+  if (!placedOn || game.gameBoard != placedOn || !prop) {
     if (!prop) engine::Log::Error("booster {} has no PropTrigger", ToInt(propType));
     DestroyObject(obj.Get());
     co_return;
   }
-  auto existing = std::find_if(game.Props.begin(), game.Props.end(),
-                               [&](const auto& p) { return p && p->propType == propType; });
-  engine::Ref<engine::Transform> fixedPlace;
-  switch (propType) {
-    case PropType::AssistantUp: fixedPlace = board->prop9Birth; break;
-    case PropType::SuperAssistant: fixedPlace = board->prop10Birth; break;
-    case PropType::OreGenFixed: fixedPlace = board->prop1Birth; break;
-    default: break;
-  }
-  const bool fixed = propType == PropType::AssistantUp || propType == PropType::SuperAssistant ||
-                     propType == PropType::OreGenFixed;
-  if (fixed) {
-    if (existing != game.Props.end()) game.RemoveProp(existing->Get(), -1);
-    if (fixedPlace) prop->transform()->SetPosition(fixedPlace->position());
+  try {
+    if (IsFixed(propType)) {
+      auto existing = std::find_if(game.Props.begin(), game.Props.end(),
+                                   [&](const auto& p) { return p && p->propType == propType; });
+      if (existing != game.Props.end()) game.RemoveProp(existing->Get(), -1);
+    }
+    if (*place) prop->transform()->SetPosition(**place);
     prop->Init(propType, kPropLife, propType != PropType::OreGenFixed);
-  } else {
-    prop->transform()->SetPosition(game.isPlayerInCar() ? game.PropPositionByCar() : game.PropPositionOnFoot());
-    prop->Init(propType, kPropLife, true);
+  } catch (...) {
+    DestroyObject(obj.Get());
+    throw;
   }
   game.Props.emplace_back(prop);
   platform::LogMgr::Instance().AddLog(

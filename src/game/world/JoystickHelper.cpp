@@ -1,12 +1,9 @@
 #include "game/world/JoystickHelper.h"
 
-#include "engine/scene/GameObject.h"
 #include "framework/message/GameEvent.h"
 #include "framework/message/MessageManager.h"
 
 namespace game {
-
-bool JoystickHelper::getEnable() const { return gameObject()->activeSelf(); }
 
 void JoystickHelper::OnEnable() {
   framework::MessageManager::Instance().SendMessage(framework::GameEvent::Enable_Joystick, nullptr, nullptr);
@@ -15,5 +12,7 @@ void JoystickHelper::OnEnable() {
 void JoystickHelper::OnDisable() {
   framework::MessageManager::Instance().SendMessage(framework::GameEvent::Disable_Joystick, nullptr, nullptr);
 }
+
+bool JoystickHelper::getEnable() const { return gameObject()->activeSelf(); }
 
 }  // namespace game

@@ -481,3 +481,38 @@ TEST_F(PropRoutineTest, TheRoutinesDropBoostersOnTheirClockAndRestartOnBoarding)
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A random booster on a board without the worker (or without the vehicle it rides) has no place:
+// nothing is made and nothing is left on the map, with one error line.
+TEST_F(PropTest, ABoosterWithNoPlaceLeavesNothingOnTheMap) {
+  struct Case {
+    const char* name;
+    bool riding;  // the worker rides and the vehicle is gone; otherwise the worker is gone
+  };
+  for (const Case c : {Case{"no worker", false}, Case{"riding, no vehicle", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.riding) {
+      worker->inCar = true;
+      board->PlayerCar = nullptr;
+    } else {
+      board->PlayerCtrl = nullptr;
+    }
+    const size_t errors = h.te().Errors().size();
+    game().AddPropItem(PropType::DrillUp);
+    h.te().Frames(30);
+    PumpUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(game().Props.empty());
+    EXPECT_EQ(board->propParent->childCount(), 0) << "the prop made for it is gone";
+    EXPECT_EQ(h.te().Errors().size(), errors + 1);
+    EXPECT_TRUE(Only(Take(), "event booster").empty());
+    board->PlayerCtrl = worker;
+    board->PlayerCar = car;
+    worker->inCar = false;
+  }
+}
+
+}  // namespace
+}  // namespace game::test

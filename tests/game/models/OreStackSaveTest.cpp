@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "game/models/GameModel.h"
+#include "game/models/OreStacks.h"
 #include "game/world/GameBoard.h"
 #include "game/world/OreItem.h"
 #include "persistence/StorageModel.h"
@@ -36,6 +41,37 @@ TEST(GridSlot, WorkedValuesOnASixBySixGrid) {
     ExpectNear(GameModel::GridSlot(c.index, {6, 6, kScale, c.spacing}), c.expected);
   }
   ExpectNear(GameModel::GridSlot(3, {6, 6, kScale, kRaw}, true), {0.0f, -100.0f, 0.0f});
+}
+
+// The stacks part alone: each save type has a stack of its own, Clear empties all seven, and only
+// a move touching the collect area asks for its re-lay.
+TEST(OreStacks, EverySaveTypeHasItsOwnStackAndClearEmptiesThemAll) {
+  OreStacks stacks;
+  std::set<const OreStacks::OreStack*> seen;
+  for (int t = 1; t <= 7; ++t) {
+    OreStacks::OreStack* stack = stacks.StackOf(static_cast<SaveTriggerType>(t));
+    ASSERT_NE(stack, nullptr) << t;
+    seen.insert(stack);
+    stack->emplace_back();  // an empty handle stands for an item
+  }
+  EXPECT_EQ(seen.size(), 7u);
+  EXPECT_EQ(stacks.StackOf(static_cast<SaveTriggerType>(0)), nullptr);
+  EXPECT_EQ(stacks.StackOf(static_cast<SaveTriggerType>(8)), nullptr);
+  EXPECT_EQ(stacks.StackOf(SaveTriggerType::Collect), &stacks.collectAreaOres);
+  stacks.Clear();
+  for (int t = 1; t <= 7; ++t) EXPECT_TRUE(stacks.StackOf(static_cast<SaveTriggerType>(t))->empty()) << t;
+}
+
+TEST(OreStacks, AMoveOfNothingRunsBothCallbacksAtOnceAndAsksForNoReLay) {
+  OreStacks stacks;
+  OreStacks::OreStack source(3);  // destroyed entries only: dropped, not counted
+  std::vector<std::string> calls;
+  const bool relay = stacks.TransferOres(
+      OreStacks::Raw(6, 6), source, stacks.collectAreaOres, nullptr, 5, 0,
+      [&](bool ok) { calls.push_back(ok ? "finish true" : "finish false"); }, [&] { calls.push_back("start"); });
+  EXPECT_FALSE(relay);
+  EXPECT_TRUE(source.empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"start", "finish true"}));
 }
 
 TEST(OreItemRecords, MergeRoundingAndTheZLine) {
