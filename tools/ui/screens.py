@@ -195,6 +195,17 @@ def hud():
         button("btn_home", RED, (150, 110), (-40, 200), amin=(1, 0), pivot=(1, 0),
                children=[fill_label("Text", "UI_Exit", 30, "UI_Exit")]),
     ], active=False)
+    # The experience flight: a burst from the middle of the screen to the level badge. Canvas units
+    # are pixels, so the arrival distances are pixels too.
+    exp_flight = node("expFlight", rect(**STRETCH), [{
+        "type": "ExpItem", "fields": {"_particleView": ref("expFlight/particles"), "_particlePath": ref("expFlight/particles"),
+                                      "_coinTrans": ref("top/player/badge")}}], [
+        node("particles", rect(size=(10, 10)), [
+            {"type": "ParticleSystem", "fields": {"playOnAwake": False, "looping": False, "duration": 0.3, "burstCount": 12,
+                                                  "rateOverTime": 0, "startLifetime": 1.0, "startSpeed": 400,
+                                                  "startSize": 24, "startColor": ACCENT, "shapeAngle": 60}},
+            {"type": "ParticlePath", "fields": {"DestroyDistance": 8, "CheckPosDistance": 16}}]),
+    ])
     mask = node("img_mask", rect(**STRETCH), [image([1, 1, 1, 0], ray=False)], active=False)
     comp = {"type": "GameView", "fields": {
         "btn_pause": ref("top/btn_pause"), "btn_audio": ref("top/btn_audio"), "lb_level": ref("top/level/lb_level"),
@@ -206,7 +217,7 @@ def hud():
         "rect_player_exp": ref("top/player/exp_bg/rect_player_exp"), "rect_player_tip": ref("rect_player_tip"),
         "buffParent": ref("buffs"), "buffItem": ref("buffItem")}}
     # Drawn in order: the stick lies under every button, the flash over everything.
-    return screen("GameView", comp, [stick, tasks, buffs, buff_item, top, opers, tip, mask], dim=False)
+    return screen("GameView", comp, [stick, tasks, buffs, buff_item, top, opers, tip, exp_flight, mask], dim=False)
 
 
 # ---- Small screens -------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "framework/sound/SoundManager.h"
 #include "game/guide/UIGuideCtrl.h"
@@ -39,6 +40,7 @@ class HudTest : public SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     localization::RegisterComponentTypes();  // the labels take their texts by key
+    engine::RegisterRenderComponents();      // the experience flight's particles
     framework::SoundManager::Instance().Init();  // the music switch needs the scene's music source
     Fill();
     pkg_.Write();

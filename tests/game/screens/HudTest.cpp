@@ -16,7 +16,9 @@
 #include "game/models/CurrencyModel.h"
 #include "game/models/PlayerModel.h"
 #include "game/models/TaskModel.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/screens/BuffViewItem.h"
+#include "game/screens/ParticlePath.h"
 #include "game/screens/TaskItem.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
@@ -173,6 +175,19 @@ TEST_F(HudPlayTest, TheExperienceBarIsEmptyAtZeroAndFullAtTheLevelTotal) {
     EXPECT_FLOAT_EQ(bar.sizeDelta().x, width);
   }
   EXPECT_EQ(h.ui().Label(Path("top/player/badge/lb_player_level")), "1");
+}
+
+TEST_F(HudPlayTest, AnExperienceGainFliesToTheLevelBadge) {
+  auto& particles = te.Get<engine::ParticleSystem>(Path("expFlight/particles"));
+  te.Frames(1);  // the flight's first frame hides it and starts its listening
+  EXPECT_FALSE(particles.gameObject()->activeSelf());
+  MessageManager::Instance().SendMessage("player_exp_change", {std::any(int32_t{3})});
+  EXPECT_TRUE(particles.gameObject()->activeSelf());
+  EXPECT_EQ(particles.maxParticles(), 8);
+  auto& path = te.Get<screens::ParticlePath>(Path("expFlight/particles"));
+  EXPECT_EQ(path._targetPos, te.Get(Path("top/player/badge")).transform()->position());
+  te.Seconds(2.0);
+  EXPECT_FALSE(particles.gameObject()->activeSelf());
 }
 
 TEST_F(HudPlayTest, MoneyAndLevelCaptions) {
