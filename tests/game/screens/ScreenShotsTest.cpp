@@ -7,20 +7,16 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageDecoder.h"
-#include "engine/render/PngWriter.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/TaskModel.h"
 #include "localization/Localization.h"
 #include "localization/UILocalize.h"
+#include "../../engine/render/OffscreenWindow.h"
 #include "HudFixture.h"
 
 namespace game::test {
@@ -29,32 +25,6 @@ namespace {
 // The window of the pictures: half the reference screen in each direction.
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-// Selects SDL's offscreen driver while the test runs, so a window opens without a display.
-class OffscreenDriver {
- public:
-  OffscreenDriver() {
-    if (const char* v = std::getenv("SDL_VIDEODRIVER")) old_ = v;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  }
-  ~OffscreenDriver() {
-    if (old_) {
-      setenv("SDL_VIDEODRIVER", old_->c_str(), 1);
-    } else {
-      unsetenv("SDL_VIDEODRIVER");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
-// What the GL driver allocates while a window is open is not counted as a leak.
-class DriverLeakPause {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan::ScopedDisabler disabler_;
-#endif
-};
 
 /// Each screen of this group in one language, with every label checked. With OREFIELD_SHOTS_DIR
 /// set, the pictures are written there as <screen>_<language>.png (the README shows them from
@@ -118,12 +88,12 @@ class ScreenShotsTest : public HudTest, public ::testing::WithParamInterface<con
   void Shoot(const std::string& screen) {
     te.Seconds(0.5);  // opening animations and pictures
     ExpectRealTexts();
-    const std::vector<uint8_t> shot = window_->Screenshot();
-    ASSERT_EQ(shot.size(), static_cast<size_t>(window_->pixelWidth()) * static_cast<size_t>(window_->pixelHeight()) * 4);
     if (const char* dir = std::getenv("OREFIELD_SHOTS_DIR")) {
       std::filesystem::create_directories(dir);
-      EXPECT_TRUE(engine::WritePng(std::filesystem::path(dir) / (screen + "_" + language_ + ".png"), window_->pixelWidth(),
-                                   window_->pixelHeight(), shot));
+      EXPECT_TRUE(window_->SaveScreenshot((std::filesystem::path(dir) / (screen + "_" + language_ + ".png")).string()));
+    } else {
+      const std::vector<uint8_t> shot = window_->Screenshot();
+      EXPECT_EQ(shot.size(), static_cast<size_t>(window_->pixelWidth()) * static_cast<size_t>(window_->pixelHeight()) * 4);
     }
   }
 
@@ -141,8 +111,8 @@ class ScreenShotsTest : public HudTest, public ::testing::WithParamInterface<con
     for (int i = 0; i < t->childCount(); ++i) Collect(t->GetChild(i), out);
   }
 
-  OffscreenDriver driver_;
-  DriverLeakPause pause_;
+  engine::rendertest::OffscreenDriver driver_;
+  engine::rendertest::DriverLeakPause pause_;
   std::unique_ptr<engine::Window> window_;
 };
 
