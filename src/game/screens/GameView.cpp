@@ -8,6 +8,9 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/template/Template.h"
 #include "engine/tween/TweenManager.h"
@@ -441,8 +444,18 @@ void GameView::RefreshRemoveAdText() {
 void GameView::DrawNavMesh() {
   engine::Log::Error("NavMesh Draw");
   engine::GameObject* draw = gameObject()->scene()->CreateGameObject("NavMeshDebugDraw");
-  if (engine::NavMesh* mesh = engine::NavMesh::active())
-    engine::Log::Info("NavMeshDebugDraw: {} triangles", mesh->Triangles().size() / 3);
+  if (engine::NavMesh* navMesh = engine::NavMesh::active()) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    std::vector<engine::Vector3> corners = navMesh->Triangles();
+    std::vector<uint32_t> triangles(corners.size());
+    for (size_t i = 0; i < triangles.size(); ++i) triangles[i] = static_cast<uint32_t>(i);
+    mesh->SetVertices(std::move(corners));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->RecalculateNormals();
+    draw->AddComponent<engine::MeshFilter>()->SetMesh(std::move(mesh));
+    draw->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+        engine::Material::Shared("Sprites/Default", engine::Color{0.0f, 1.0f, 0.0f, 1.0f}));
+  }
   const engine::Ref<engine::GameObject> ref(draw);
   if (auto* tweens = engine::TweenManager::Current())
     tweens->DelayedCall(5.0f, [ref] {

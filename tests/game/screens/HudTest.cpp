@@ -237,6 +237,11 @@ TEST_F(HudPlayTest, TheTestToolsStayHiddenInTheShippedBuildAndWorkWhereShown) {
   ASSERT_TRUE(Reaches("top/GM/RemoveAdBtn"));
   EXPECT_TRUE(Models().Common().removeAds);
   EXPECT_EQ(h.ui().Label(Path("top/GM/RemoveAdBtn/Text")), "Remove AD: YES");
+  ASSERT_TRUE(Reaches("top/GM/NavMeshBtn"));
+  EXPECT_EQ(te.Errors(), (std::vector<std::string>{"NavMesh Draw"}));
+  EXPECT_NE(engine::GameObject::Find("NavMeshDebugDraw"), nullptr);
+  te.Seconds(5.1);
+  EXPECT_EQ(engine::GameObject::Find("NavMeshDebugDraw"), nullptr);
   ASSERT_TRUE(Reaches("top/GM/HideBtn"));
   EXPECT_FALSE(Active("top/GM"));
 }
