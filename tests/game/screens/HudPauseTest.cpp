@@ -65,6 +65,9 @@ TEST(HudLayoutTest, ThePauseAndSoundButtonsSitInTheTopCornersOfLandscapeAndPortr
     engine::UIRootOptions options;
     options.referenceResolution = screen;
     orefield::test::UIHarness ui(te, options);
+    RegisterGameComponents();
+    localization::RegisterComponentTypes();
+    engine::RegisterRenderComponents();
     // The layout alone: the screen's own component needs the models.
     auto hud = nlohmann::json::parse(ReadFile(SourcePath("assets/UI/GameView.template.json")));
     auto& comps = hud["components"];
