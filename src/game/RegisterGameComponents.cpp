@@ -4,10 +4,17 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/template/ComponentRegistry.h"
 #include "game/guide/UIGuideCtrl.h"
+#include "game/screens/BuffViewItem.h"
+#include "game/screens/EventPermeate.h"
 #include "game/screens/GamePauseView.h"
 #include "game/screens/GameView.h"
+#include "game/screens/LevelUpVew.h"
 #include "game/screens/LoadingView.h"
 #include "game/world/CameraCtrl.h"
+#include "game/screens/ParticlePath.h"
+#include "game/screens/RewardFlights.h"
+#include "game/screens/SmallScreens.h"
+#include "game/screens/TaskItem.h"
 #include "game/world/GameBoard.h"
 #include "game/world/JoystickHelper.h"
 #include "game/world/LevelOres.h"
@@ -36,6 +43,17 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<screens::GamePauseView>("GamePauseView");
   engine::ComponentRegistry::Register<GameView>("GameView");
   engine::ComponentRegistry::Register<UIGuideCtrl>("UIGuideCtrl");
+  engine::ComponentRegistry::Register<screens::LevelUpVew>("LevelUpVew");
+  engine::ComponentRegistry::Register<screens::NetErrView>("NetErrView");
+  engine::ComponentRegistry::Register<screens::MapVew>("MapVew");
+  engine::ComponentRegistry::Register<screens::GameOverView>("GameOverView");
+  engine::ComponentRegistry::Register<screens::MainView>("MainView");
+  engine::ComponentRegistry::Register<screens::EventPermeate>("EventPermeate");
+  engine::ComponentRegistry::Register<screens::TaskItem>("TaskItem");
+  engine::ComponentRegistry::Register<screens::BuffViewItem>("BuffViewItem");
+  engine::ComponentRegistry::Register<screens::ParticlePath>("ParticlePath");
+  engine::ComponentRegistry::Register<screens::ExpItem>("ExpItem");
+  engine::ComponentRegistry::Register<screens::CoinAnimItem>("CoinAnimItem");
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");
