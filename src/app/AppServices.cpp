@@ -3,10 +3,14 @@
 #include <string>
 
 #include "app/GameMgr.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/Scene.h"
+#include "engine/template/ComponentRegistry.h"
+#include "engine/template/Template.h"
 #include "engine/ui/UIRoot.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/ui/UIServices.h"
@@ -16,7 +20,6 @@
 #include "platform/AnalyticsLog.h"
 #include "platform/FrameworkServices.h"
 #include "platform/RegisterComponents.h"
-#include "resources/ObjectPoolMgr.h"
 #include "resources/RegisterComponents.h"
 
 namespace orefield {
@@ -40,14 +43,23 @@ bool PrepareServices(const CommandLine& cl) {
   localization::RegisterComponentTypes();
   resources::RegisterComponentTypes();
   game::RegisterGameComponents();
+  engine::ComponentRegistry::Register<GameMgr>("GameMgr");
+  // The 3D previews of the screens live under "StartUp" on a layer of their own.
+  engine::LayerMask::SetLayerName(kPreviewLayer, "Preview");
   return true;
 }
 
-void CreatePlayScene(engine::Scene& scene) {
-  engine::UIRoot::Create(scene);
-  scene.CreateGameObject("Game");
-  scene.CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
-  scene.CreateGameObject("GameMgr")->AddComponent<GameMgr>();
+bool CreatePlayScene(engine::Scene& scene) {
+  auto play = engine::Resources::LoadTemplate(kPlaySceneResource);
+  if (!play) {
+    engine::Log::Error("The play scene '{}' is missing from the built-in resources ({})", kPlaySceneResource,
+                       engine::Resources::folder().string());
+    return false;
+  }
+  CreatePlayScene(scene, play->value());
+  return true;
 }
+
+void CreatePlayScene(engine::Scene& scene, const engine::Template& play) { play.InstantiateScene(scene); }
 
 }  // namespace orefield

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
                     window ? "window" : "headless", audio.hasDevice() ? "sound" : "silent", dataDir);
   // The entry component's creation runs the start-up: models, package, sound, screens, tables,
   // pools and the level, over the following frames.
-  orefield::CreatePlayScene(engine.scene());
+  if (!orefield::CreatePlayScene(engine.scene())) return 1;
 
   int64_t frame = 0;
   while (!engine.quitRequested() && !gInterrupted && (!cl.frames || frame < *cl.frames)) {
