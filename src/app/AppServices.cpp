@@ -60,6 +60,8 @@ bool CreatePlayScene(engine::Scene& scene) {
   return true;
 }
 
-void CreatePlayScene(engine::Scene& scene, const engine::Template& play) { play.InstantiateScene(scene); }
+std::vector<engine::GameObject*> CreatePlayScene(engine::Scene& scene, const engine::Template& play) {
+  return play.InstantiateScene(scene);
+}
 
 }  // namespace orefield

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "app/CommandLine.h"
 
 namespace engine {
+class GameObject;
 class Scene;
 class Template;
 }
@@ -26,7 +29,7 @@ inline constexpr int kPreviewLayer = 8;
 /// entry component GameMgr, whose creation runs the rest of the start-up. False (the reason in
 /// the error log) when the template is missing.
 bool CreatePlayScene(engine::Scene& scene);
-/// The same from a given scene template (tests vary the shipped one).
-void CreatePlayScene(engine::Scene& scene, const engine::Template& play);
+/// The same from a given scene template (tests vary the shipped one); returns its root objects.
+std::vector<engine::GameObject*> CreatePlayScene(engine::Scene& scene, const engine::Template& play);
 
 }  // namespace orefield

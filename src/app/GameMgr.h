@@ -56,6 +56,8 @@ class GameMgr : public engine::Component {
   static inline engine::Ref<GameMgr> _ins;
 
   void SaveEverything();
+  /// The chain's step in progress, named in its failure report.
+  const char* step_ = "";
   void LogEnd(const char* op);
   bool endLogged_ = false;
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,10 +17,12 @@
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
 #include "config/ConfigManager.h"
+#include "engine/assets/AssetManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/template/Template.h"
 #include "framework/ui/UIManager.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
@@ -57,7 +60,7 @@ const char* const kChainTypes[] = {"app_start", "regist_start", "regist_end", "p
 /// services prepared as the game does, and every analytics event read back from the desktop log.
 /// Assets are the shipped ones (the build's package) unless a test points elsewhere.
 class StartUpTest : public ::testing::Test {
- protected:
+ public:
   StartUpTest() {
     base_ = fs::temp_directory_path() / ("orefield-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     fs::remove_all(base_);
@@ -77,6 +80,8 @@ class StartUpTest : public ::testing::Test {
     engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
   }
   void TearDown() override {
+    if (auto* package = engine::AssetManager::TryGetPackage("GameRes")) package->SetSource(nullptr);
+    engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
     if (Models().IsInited()) Models().Reset();
     platform::AnalyticsLog::Disable();
     platform::PlatformHelper::SetPlatform(nullptr);
@@ -90,12 +95,63 @@ class StartUpTest : public ::testing::Test {
   /// Play the packages from this folder (holding "GameRes"); the built-in resources stay shipped.
   void UsePackagesIn(const fs::path& root) { engine::AssetPaths::SetRoot(root); }
 
-  /// The play scene's objects, as the game makes them; creating the manager starts the chain.
+  /// The shipped play scene, without the canvas and the event system the harness has made already
+  /// (and without "Game" when told); creating the manager starts the chain.
   void Launch(bool withGameObject = true) {
-    if (withGameObject) te.scene().CreateGameObject("Game");
-    te.scene().CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
-    mgr = te.scene().CreateGameObject("GameMgr")->AddComponent<GameMgr>();
+    auto scene = nlohmann::json::parse(ReadFile(SourcePath("assets/Resources/Scenes/PlayScene.template.json")));
+    auto& roots = scene["children"];
+    roots.erase(std::remove_if(roots.begin(), roots.end(),
+                               [&](const nlohmann::json& n) {
+                                 const std::string name = n["name"];
+                                 return name == "UI" || name == "EventSystem" || (!withGameObject && name == "Game");
+                               }),
+                roots.end());
+    sceneRoots = CreatePlayScene(te.scene(), engine::Template::Parse(scene.dump(), "PlayScene"));
+    mgr = GameMgr::Instance();
     Read();
+  }
+  /// Take the play scene away again (before a later launch).
+  void DestroyScene() {
+    for (engine::GameObject* root : sceneRoots) te.scene().Destroy(root);
+    sceneRoots.clear();
+  }
+
+  /// A copy of the shipped package whose manifest no longer lists the location; played from now on.
+  void UsePackageWithout(const std::string& location) {
+    const fs::path packages = base_ / "packages";
+    fs::create_directories(packages / "GameRes");
+    fs::copy(engine::AssetPaths::PackageFolder("GameRes"), packages / "GameRes", fs::copy_options::recursive);
+    const fs::path manifestPath = packages / "GameRes" / "GameRes.manifest.json";
+    auto manifest = nlohmann::json::parse(ReadFile(manifestPath));
+    auto& assets = manifest["assets"];
+    assets.erase(std::remove_if(assets.begin(), assets.end(), [&](const nlohmann::json& a) { return a["location"] == location; }),
+                 assets.end());
+    WriteFile(manifestPath, manifest.dump());
+    UsePackagesIn(packages);
+  }
+  /// A package of the shipped tables with one of them cut short; played from now on.
+  void UseConfigWithBroken(const std::string& table) {
+    ownPackage = std::make_unique<TestPackage>();
+    for (const auto& file : fs::directory_iterator(fs::path(OREFIELD_ASSETS_SOURCE_DIR) / "Config")) {
+      const std::string stem = file.path().stem().string();
+      ownPackage->AddText("config", "Config_" + stem, stem == table ? "[{\"Id\": " : ReadFile(file.path()));
+    }
+    ownPackage->Write();
+    UsePackagesIn(ownPackage->folder().parent_path());
+  }
+  /// A package holding only a text table of this content; played from now on.
+  void UseTextTable(const std::string& text) {
+    ownPackage = std::make_unique<TestPackage>();
+    ownPackage->AddText("config", "Config_LanguageConfig", text);
+    ownPackage->Write();
+    UsePackagesIn(ownPackage->folder().parent_path());
+  }
+  /// A copy of the shipped built-in resources without one file; read from now on.
+  void UseResourcesWithout(const std::string& file) {
+    const fs::path folder = base_ / "resources";
+    fs::copy(engine::AssetPaths::ResourcesFolder(), folder, fs::copy_options::recursive);
+    fs::remove(folder / file);
+    engine::Resources::SetFolder(folder);
   }
 
   /// Frames until the condition holds; package loads run on worker threads, so real time passes too.
@@ -143,6 +199,10 @@ class StartUpTest : public ::testing::Test {
   TestEngine te;
   ScreenHarness h{te};
   GameMgr* mgr = nullptr;
+  std::vector<engine::GameObject*> sceneRoots;
+  std::unique_ptr<TestPackage> ownPackage;
+  /// A package source whose version request or manifest update never answers, when a test holds one.
+  std::shared_ptr<HeldPackageSource> held;
   std::vector<Event> events;
   fs::path base_;
 
@@ -182,9 +242,7 @@ TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
     SCOPED_TRACE(c.savedCount);
     if (c.savedCount > 0) {
       // A later launch over the same save: the previous scene and models go first.
-      te.scene().Destroy(mgr->gameObject());
-      te.scene().Destroy(engine::GameObject::Find("Game"));
-      te.scene().Destroy(engine::GameObject::Find("ObjectPoolMgr"));
+      DestroyScene();
       h.manager().CloseAllExceptLoading();
       h.manager().CloseView("Loading");
       Frames(2);
@@ -272,13 +330,7 @@ TEST_F(StartUpTest, AFailedPackageOpeningIsLoggedAndTheChainGoesOn) {
 }
 
 TEST_F(StartUpTest, ATableThatCannotBeReadEndsTheChainWithTheLoadingPopupUp) {
-  TestPackage package;
-  for (const auto& file : fs::directory_iterator(fs::path(OREFIELD_ASSETS_SOURCE_DIR) / "Config")) {
-    const std::string stem = file.path().stem().string();
-    package.AddText("config", "Config_" + stem, stem == "OreConfig" ? "[{\"Id\": " : ReadFile(file.path()));
-  }
-  package.Write();
-  UsePackagesIn(package.folder().parent_path());
+  UseConfigWithBroken("OreConfig");
   Launch();
   ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
   Frames(120);  // two more seconds: nothing else follows
@@ -305,17 +357,7 @@ TEST_F(StartUpTest, WithoutTheLevelParentTheChainEndsBeforeTheLevel) {
 }
 
 TEST_F(StartUpTest, WithoutTheLevelTemplateTheChainEndsWithTheLoadingPopupUp) {
-  // The shipped package with the level's entry taken out of its manifest.
-  const fs::path packages = base_ / "packages";
-  fs::create_directories(packages / "GameRes");
-  fs::copy(engine::AssetPaths::PackageFolder("GameRes"), packages / "GameRes", fs::copy_options::recursive);
-  const fs::path manifestPath = packages / "GameRes" / "GameRes.manifest.json";
-  auto manifest = nlohmann::json::parse(ReadFile(manifestPath));
-  auto& assets = manifest["assets"];
-  assets.erase(std::remove_if(assets.begin(), assets.end(), [](const nlohmann::json& a) { return a["location"] == "Game_GameMain"; }),
-               assets.end());
-  WriteFile(manifestPath, manifest.dump());
-  UsePackagesIn(packages);
+  UsePackageWithout("Game_GameMain");
   Launch();
   ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
   Frames(60);
@@ -342,6 +384,93 @@ TEST_F(StartUpTest, TheShippedGameStartsIntoTheHud) {
   EXPECT_GT(config::ConfigManager::Instance().MainTaskConfig.size(), 0u);
   EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
 }
+
+/// One step that fails, what sets it up, and what the chain leaves behind.
+struct FailingStep {
+  const char* name;
+  std::function<void(StartUpTest&)> arrange;
+  /// The last of the chain's own events.
+  const char* lastEvent;
+  bool popupUp;
+  /// Text of the one error line that names the step.
+  const char* errorLine;
+  /// A package step that waits for its time-out: "update_end" then spans at least 60 s.
+  bool timesOut = false;
+};
+
+class StartUpFailureTest : public StartUpTest, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(StartUpFailureTest, TheChainStopsOrGoesOnAsTheStepSays) {
+  const FailingStep& step = GetParam();
+  step.arrange(*this);
+  Launch(std::string(step.name) != "no Game");
+  bool minutePassed = false;
+  ASSERT_TRUE(RunUntil([&] {
+    // A held step's time-out runs on the wall clock: a minute passes while it waits.
+    if (held && (held->heldVersion || held->heldManifest) && !minutePassed) {
+      h.clock().Advance(60'000);
+      minutePassed = true;
+    }
+    return Logged("game_enter") || ChainFailed() || (!LoadingShown() && Logged("loading_start") && te.Errors().size() > 0);
+  }));
+  Frames(30);  // half a second more: the popup closes after a finished chain, nothing follows a failed one
+  const auto chain = ChainEvents();
+  ASSERT_FALSE(chain.empty());
+  EXPECT_EQ(chain.back(), step.lastEvent);
+  EXPECT_EQ(LoadingShown(), step.popupUp);
+  const auto errors = te.Errors();
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [&](const std::string& l) { return l.find(step.errorLine) != std::string::npos; }), 1)
+      << (errors.empty() ? std::string("no error line") : errors.front());
+  if (Logged("update_end")) {
+    EXPECT_EQ(Get("update_end").params.value("result", ""), "1");
+    const int64_t dur = std::stoll(Get("update_end").dur());
+    if (step.timesOut) {
+      EXPECT_GE(dur, 60'000);
+    } else {
+      EXPECT_LT(dur, 60'000);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, StartUpFailureTest,
+    ::testing::Values(
+        FailingStep{"loading popup", [](StartUpTest& t) { t.UseResourcesWithout("Loading/LoadingView.template.json"); }, "loading_start", false,
+                    "start-up step 'loading popup'"},
+        FailingStep{"empty package", [](StartUpTest& t) { fs::create_directories(t.base_ / "packages" / "GameRes"); t.UsePackagesIn(t.base_ / "packages"); },
+                    "update_end", true, "资源包初始化失败："},
+        FailingStep{"version request",
+                    [](StartUpTest& t) {
+                      auto& f = t;
+                      f.held = std::make_shared<HeldPackageSource>();
+                      f.held->holdManifest = false;
+                      engine::AssetManager::GetOrCreatePackage("GameRes").SetSource(f.held);
+                    },
+                    "game_enter", false, "The package version request failed: package 'GameRes': the version request timed out after 60 s", true},
+        FailingStep{"manifest update",
+                    [](StartUpTest& t) {
+                      auto& f = t;
+                      f.held = std::make_shared<HeldPackageSource>();
+                      f.held->holdVersion = false;
+                      engine::AssetManager::GetOrCreatePackage("GameRes").SetSource(f.held);
+                    },
+                    "game_enter", false, "The package manifest update failed: package 'GameRes': the manifest update to version", true},
+        FailingStep{"text supplement",
+                    [](StartUpTest& t) { t.UseTextTable(R"({"LanguageKey": "a"})"); },
+                    "update_end", true, "start-up step 'text supplement'"},
+        FailingStep{"tables", [](StartUpTest& t) { t.UseConfigWithBroken("OreConfig"); }, "update_end", true,
+                    "start-up step 'configuration tables'"},
+        FailingStep{"pools", [](StartUpTest& t) { t.UsePackageWithout("Ore_OreGoldItem"); }, "loading_end", true, "start-up step 'object pools'"},
+        FailingStep{"no Game", [](StartUpTest&) {}, "loading_end", true, "start-up step 'level': the play scene has no object \"Game\""},
+        FailingStep{"level template", [](StartUpTest& t) { t.UsePackageWithout("Game_GameMain"); }, "loading_end", true, "start-up step 'level'"},
+        FailingStep{"guide template", [](StartUpTest& t) { t.UsePackageWithout("UI_GameGuide"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameGuide'"},
+        FailingStep{"HUD template", [](StartUpTest& t) { t.UsePackageWithout("UI_GameView"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameView'"}),
+    [](const ::testing::TestParamInfo<FailingStep>& info) {
+      std::string n = info.param.name;
+      for (char& c : n)
+        if (c == ' ') c = '_';
+      return n;
+    });
 
 }  // namespace
 }  // namespace orefield::test
