@@ -1,12 +1,15 @@
 #include "app/AppServices.h"
 
+#include <cmath>
 #include <string>
 
 #include "app/GameMgr.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Scene.h"
 #include "engine/template/ComponentRegistry.h"
@@ -47,6 +50,26 @@ bool PrepareServices(const CommandLine& cl) {
   // The 3D previews of the screens live under "StartUp" on a layer of their own.
   engine::LayerMask::SetLayerName(kPreviewLayer, "Preview");
   return true;
+}
+
+namespace {
+
+class FrameWallClock final : public engine::WallClock {
+ public:
+  FrameWallClock(const engine::TimeState& time, int64_t startMs) : time_(time), startMs_(startMs) {}
+  int64_t UnixMilliseconds() const override {
+    return startMs_ + static_cast<int64_t>(std::llround(time_.realtimeSinceStartup * 1000.0));
+  }
+
+ private:
+  const engine::TimeState& time_;
+  int64_t startMs_;
+};
+
+}  // namespace
+
+std::shared_ptr<engine::WallClock> MakeFrameWallClock(engine::Engine& engine, int64_t startMs) {
+  return std::make_shared<FrameWallClock>(engine.time(), startMs);
 }
 
 bool CreatePlayScene(engine::Scene& scene) {

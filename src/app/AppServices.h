@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/CommandLine.h"
 
 namespace engine {
+class Engine;
 class GameObject;
+class WallClock;
 class Scene;
 class Template;
 }
@@ -17,6 +21,14 @@ namespace orefield {
 /// name. Returns false (the reason in the error log) when the game cannot run, e.g. the analytics
 /// file cannot be opened.
 bool PrepareServices(const CommandLine& cl);
+
+/// Where a headless run's wall clock starts when --seed is given without --clock:
+/// 2026-01-01T00:00:00Z.
+inline constexpr int64_t kFixedClockStartMs = 1'767'225'600'000;
+
+/// The UTC wall clock of a deterministic headless run: `startMs` when the engine started, then
+/// moving with the engine's real time, which headless frames advance by their fixed step.
+std::shared_ptr<engine::WallClock> MakeFrameWallClock(engine::Engine& engine, int64_t startMs);
 
 /// The play scene, a scene template of the built-in resources.
 inline constexpr const char* kPlaySceneResource = "Scenes/PlayScene";

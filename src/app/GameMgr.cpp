@@ -121,6 +121,8 @@ engine::Task<> GameMgr::Init() {
   }
 
   LogBasic({{"type", "game_enter"}, {"dur", Since(chainStart)}});
+  engine::Log::Info("start-up: the level and the HUD are in at frame {}", engine::Time::frameCount());
+  chainDone_ = true;
   framework::SoundManager::Instance().PlayMusic("Sounds_bgm").Forget("music Sounds_bgm");
   if (auto* loading = dynamic_cast<screens::LoadingView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Loading)))
     loading->WaitClose(0.1f);
@@ -185,6 +187,10 @@ void GameMgr::Login() {
 
 void GameMgr::Update() {
   activityTime += static_cast<double>(engine::Time::deltaTime()) * 1000.0;
+  if (chainDone_ && !readyLogged_ && !framework::UIManager::Instance().IsShowing(screens::ViewId::Loading)) {
+    readyLogged_ = true;
+    engine::Log::Info("start-up: the loading popup closed at frame {}; the game is playable", engine::Time::frameCount());
+  }
   const float now = engine::Time::time();
   if (now - updateTime >= 1.0f) {
     updateTime = now;

@@ -14,6 +14,7 @@
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
@@ -67,7 +68,12 @@ int main(int argc, char** argv) {
   engine::EngineOptions options;
   options.headless = window == nullptr;
   options.seed = cl.seed;
+  // Headless: every awaited load and worker hop completes at a fixed frame.
+  options.deterministic = options.headless;
   engine::Engine engine(options);
+  // Under a seed (or a given clock) a headless run's calendar follows its frames too.
+  if (options.headless && (cl.seedGiven || cl.clockMs))
+    engine::WallClock::SetCurrent(orefield::MakeFrameWallClock(engine, cl.clockMs.value_or(orefield::kFixedClockStartMs)));
   if (window) window->Attach(engine);
   // A real audio device when a window is open; headless runs record sound silently.
   engine::AudioSystem audio(engine);
@@ -84,6 +90,7 @@ int main(int argc, char** argv) {
     ++frame;
   }
   engine.Shutdown();
+  engine::WallClock::SetCurrent(nullptr);
   persistence::CustomPrefesUtil::ForceSave();
   window.reset();
   engine::Log::Info("orefield stopped after {} frames", frame);

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Clock.h"
+#include "engine/scene/Engine.h"
 
 namespace engine {
 namespace {
@@ -105,6 +106,10 @@ void LocalPackageSource::FetchManifest(const AssetPackage&, const std::string&, 
 
 void AssetPackage::SetSource(std::shared_ptr<PackageSource> source) {
   source_ = source ? std::move(source) : std::make_shared<LocalPackageSource>();
+}
+
+bool AssetPackage::PendingLoad::ready() const {
+  return !request_ || request_->isDone() || Application::isDeterministic();
 }
 
 const std::string& AssetPackage::activeVersion() const { return manifest_ ? manifest_->version : kNoVersion; }

@@ -99,8 +99,9 @@ class AssetPackage {
   /// request, FinishLoad (in a later frame) answers it.
   class PendingLoad {
    public:
-    /// True once FinishLoad can answer without waiting for a bundle being read.
-    bool ready() const { return !request_ || request_->isDone(); }
+    /// True once FinishLoad can answer without waiting for a bundle being read; always in a
+    /// deterministic run, where FinishLoad waits for the read instead.
+    bool ready() const;
 
    private:
     friend class AssetPackage;
