@@ -22,6 +22,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/template/ComponentRegistry.h"
 #include "engine/template/Template.h"
 #include "framework/ui/UIManager.h"
 #include "game/models/GameModel.h"
@@ -32,6 +33,11 @@
 #include "persistence/DataHander.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformHelper.h"
+#include "platform/PlatformMsg.h"
+#include "platform/android/AndroidSplashController.h"
+#include "platform/android/NativeMessageQueue.h"
+#include "platform/network/NetworkConfigLoader.h"
+#include "platform/support/LoopbackHttpServer.h"
 #include "resources/ObjectPoolMgr.h"
 #include "support/TestEngine.h"
 #include "support/TestPackage.h"
@@ -383,6 +389,100 @@ TEST_F(StartUpTest, TheShippedGameStartsIntoTheHud) {
   EXPECT_TRUE(h.manager().IsShowing("GameGuide"));
   EXPECT_GT(config::ConfigManager::Instance().MainTaskConfig.size(), 0u);
   EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
+}
+
+/// Put into the loading popup's template: its creation runs inside the chain's synchronous prefix.
+class InitedProbe : public engine::Component {
+ public:
+  static inline std::vector<int> seen;  // 1 inited, 0 not yet, -1 no manager
+  void Awake() override { seen.push_back(GameMgr::Instance() ? (GameMgr::Instance()->inited ? 1 : 0) : -1); }
+};
+
+TEST_F(StartUpTest, InitedTurnsTrueOnlyOnceTheCreationHookHasLaunchedTheChain) {
+  engine::ComponentRegistry::Register<InitedProbe>("InitedProbe");
+  InitedProbe::seen.clear();
+  const fs::path folder = base_ / "resources";
+  fs::copy(engine::AssetPaths::ResourcesFolder(), folder, fs::copy_options::recursive);
+  const fs::path loading = folder / "Loading" / "LoadingView.template.json";
+  auto popup = nlohmann::json::parse(ReadFile(loading));
+  popup["components"].push_back({{"type", "InitedProbe"}});
+  WriteFile(loading, popup.dump());
+  engine::Resources::SetFolder(folder);
+  Launch();
+  EXPECT_EQ(InitedProbe::seen, std::vector<int>{0}) << "the popup opens inside the creation hook, before inited";
+  EXPECT_TRUE(mgr->inited);
+}
+
+/// A backend on a loopback port that answers every connectivity check.
+class StartUpWithBackendTest : public StartUpTest {
+ protected:
+  void SetUp() override {
+    StartUpTest::SetUp();
+    auto& config = platform::Network::NetworkConfigLoader::Instance();
+    config.SetDevSerDomain(server.root());
+    config.SetProServerDomain(server.root());
+  }
+  void TearDown() override {
+    auto& config = platform::Network::NetworkConfigLoader::Instance();
+    config.SetDevSerDomain("");
+    config.SetProServerDomain("");
+    StartUpTest::TearDown();
+  }
+  platform::testing::LoopbackHttpServer server{[](const auto&) { return platform::testing::LoopbackHttpServer::Reply{200, "OK", "{}"}; }};
+};
+
+TEST_F(StartUpWithBackendTest, NoRequestGoesOutWhileTheLoadingPopupIsUp) {
+  Launch();
+  for (int frame = 1; LoadingShown() && frame < 3000; ++frame) {
+    Frames(1);
+    ASSERT_TRUE(server.received().empty()) << "a request during loading, frame " << frame;
+  }
+  ASSERT_FALSE(LoadingShown());
+  EXPECT_TRUE(Logged("game_enter"));
+  // With the level in play a return from the background checks the connection: the backend hears it.
+  te.engine().SetApplicationPaused(true);
+  te.engine().SetApplicationPaused(false);
+  EXPECT_TRUE(RunUntil([&] { return !server.received().empty(); }, 5.0));
+}
+
+TEST_F(StartUpWithBackendTest, AResumeBeforeTheLevelExistsReportsTheStartAndChecksNothing) {
+  Launch();  // the chain waits at the package opening: no level yet
+  ASSERT_TRUE(mgr->inited);
+  ASSERT_FALSE(Models().Game().gameBoard);
+  te.engine().SetApplicationPaused(true);
+  te.engine().SetApplicationPaused(false);
+  Frames(30);
+  ASSERT_TRUE(Logged("app_start"));
+  std::vector<std::string> starts;
+  for (const Event& e : events)
+    if (e.type() == "app_start") starts.push_back(e.params.dump());
+  EXPECT_EQ(starts, (std::vector<std::string>{R"({"type":"app_start","op":"1"})", R"({"type":"app_start","op":"2"})"}));
+  EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(StartUpTest, ThePlaySceneCarriesTheNativeMessagePumpAndTheSplashHider) {
+  int hides = 0;
+  platform::android::AndroidSplashController::SetHider([&] { ++hides; });
+  Launch();
+  platform::PlatformMsg* msg = platform::PlatformMsg::Instance().Get();
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->gameObject()->name(), "PlatformMsg") << "the host addresses its messages to this object";
+
+  std::vector<platform::AdStatus> answers;
+  msg->AddAdEvent("reward", [&](platform::AdInfo info) { answers.push_back(info.status); });
+  const std::string close = R"({"name":"ad_action","data":"{\"adFormat\":\"reward\",\"placementName\":\"upgrade_speed\",\"status\":5}"})";
+  platform::android::NativeMessageQueue::Post(close);
+  platform::android::NativeMessageQueue::Post(close);
+  platform::android::NativeMessageQueue::Post(R"({"name":"gaid","data":"5d1e-test-gaid"})");
+  EXPECT_TRUE(answers.empty()) << "queued messages wait for the main thread's frame";
+  Frames(1);
+  EXPECT_EQ(answers, std::vector<platform::AdStatus>{platform::AdStatus::RewardUser}) << "one answer per request";
+  EXPECT_EQ(platform::PlatformHelper::Platform().Did(), "5d1e-test-gaid");
+  Frames(60);  // past the splash hider's half second
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_EQ(hides, 0) << "a desktop build has no native splash";
+  EXPECT_EQ(ErrorsStartingWith("隐藏原生闪屏失败"), 0u);
+  platform::android::AndroidSplashController::SetHider(nullptr);
 }
 
 /// One step that fails, what sets it up, and what the chain leaves behind.
