@@ -95,7 +95,7 @@ void BM_StackSave7x300(benchmark::State& state) {
   };
   for (auto _ : state) {
     for (int t = 1; t <= 7; ++t) g.SaveCollect(static_cast<game::SaveTriggerType>(t));
-    g.lastSaveCollectTime = -10.0f;  // past the 2-second gate
+    g.saves.lastSaveCollectTime = -10.0f;  // past the 2-second gate
     const auto t0 = Clock::now();
     g.UpdateSaveCollect();
     double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -121,7 +121,7 @@ void BM_GroundSave500(benchmark::State& state) {
       item->transform()->SetPosition(item->transform()->position() + engine::Vector3(0.01f * (round % 3), 0.0f, 0.0f));
       g.AddSaveOreItem(item);
     }
-    g.lastSaveOreTime = -10.0f;
+    g.saves.lastSaveOreTime = -10.0f;
     const auto t0 = Clock::now();
     g.UpdateSaveOreItems();
     double seconds = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -3,17 +3,21 @@
 #include <cmath>
 #include <string>
 
+#include "BuildSettings.h"
 #include "app/GameMgr.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Scene.h"
 #include "engine/template/ComponentRegistry.h"
 #include "engine/template/Template.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/UIRoot.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/ui/UIServices.h"
@@ -37,10 +41,13 @@ bool PrepareServices(const CommandLine& cl) {
 
   // Pictures named by templates and screens are decoded from the package on first use.
   engine::ImageDecoder::InstallSpriteLoader();
+  // W, A, S and D are development keys in test builds; elsewhere they steer like the arrows.
+  engine::Joystick::SetLetterKeysDrive(!build::kTestBuild);
 
   // Every component type a template may name, registered once before anything is parsed.
   engine::RegisterPhysicsComponents();
   engine::RegisterUIComponents();
+  engine::RegisterRenderComponents();
   engine::AudioSystem::RegisterComponentTypes();
   platform::RegisterComponentTypes();
   localization::RegisterComponentTypes();

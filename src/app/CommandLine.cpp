@@ -66,6 +66,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--analytics-log") {
       cl.analyticsLog = value();
       if (cl.analyticsLog.empty()) throw std::invalid_argument("--analytics-log needs a file");
+    } else if (a == "--screenshot") {
+      cl.screenshot = value();
+      if (cl.screenshot.empty()) throw std::invalid_argument("--screenshot needs a file");
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
     } else {
@@ -77,13 +80,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
   return "usage: orefield [--headless] [--frames N] [--seed S] [--clock T] [--data-dir DIR] [--analytics-log FILE]\n"
+         "               [--screenshot FILE]\n"
          "  --headless      run without a window (also the fallback when no display opens)\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed of the random source (headless runs are deterministic under it)\n"
          "  --clock T       a headless run's UTC clock starts at T (2026-01-01T00:00:00Z or Unix ms)\n"
          "  --data-dir DIR  folder for the saves (default: $XDG_DATA_HOME/orefield)\n"
          "  --analytics-log FILE\n"
-         "                  write every analytics event to FILE, one line each: channel, event, JSON\n";
+         "                  write every analytics event to FILE, one line each: channel, event, JSON\n"
+         "  --screenshot FILE\n"
+         "                  write a PNG of the window to FILE when the run ends (after --frames N)\n";
 }
 
 std::string DefaultDataDir() {

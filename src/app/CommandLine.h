@@ -22,6 +22,8 @@ struct CommandLine {
   std::string dataDir;
   /// File that receives every analytics event as the host would (platform::AnalyticsLog); empty: none.
   std::string analyticsLog;
+  /// PNG file that receives a picture of the window when the run ends (with --frames N: after N frames).
+  std::string screenshot;
   bool help = false;
 };
 

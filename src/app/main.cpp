@@ -89,6 +89,13 @@ int main(int argc, char** argv) {
     engine.Frame();
     ++frame;
   }
+  if (!cl.screenshot.empty()) {
+    if (!window) {
+      engine::Log::Error("No screenshot: the run has no window");
+    } else if (!window->SaveScreenshot(cl.screenshot)) {
+      engine::Log::Error("Cannot write the screenshot {}", cl.screenshot);
+    }
+  }
   engine.Shutdown();
   engine::WallClock::SetCurrent(nullptr);
   persistence::CustomPrefesUtil::ForceSave();

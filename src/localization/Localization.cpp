@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Font.h"
 #include "framework/json/Json.h"
 #include "localization/CompositeFormat.h"
 
@@ -103,6 +104,8 @@ bool Localization::SelectLanguage(std::string_view language) {
   State& s = state();
   if (s.mLanguages.empty() || !Contains(s.mLanguages, language)) return false;
   s.mLanguage = std::string(language);
+  // Han characters take the forms of the language; line breaking follows its rules.
+  engine::Font::SetUILanguage(language);
   s.onLocalize.Raise();
   return true;
 }

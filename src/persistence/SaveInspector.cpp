@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "BuildSettings.h"
+#include "engine/core/FileRead.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PreferencesFile.h"
@@ -146,7 +147,7 @@ bool InspectSaveFolder(const std::string& folder, std::ostream& out) {
   for (const auto& key : AllSaveKeys()) {
     if (!IsFile(key.kind)) continue;
     const std::string path = CustomPrefes::BinaryFilePath(folder, key.name);
-    anything = anything || engine::AtomicFile::Read(path).has_value();
+    anything = anything || engine::FileRead::Read(path).status != engine::FileReadResult::Status::Missing;
     out << "  " << key.name << " (" << KindName(key.kind) << ", " << MD5Utils::Md5Encript(key.name) << ".bin)\n";
     switch (key.kind) {
       case SaveKind::OreInfoFile:

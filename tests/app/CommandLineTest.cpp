@@ -7,13 +7,14 @@ namespace {
 
 TEST(CommandLine, ParsesEveryOption) {
   CommandLine cl = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x",
-                                     "--analytics-log", "/tmp/events.log"});
+                                     "--analytics-log", "/tmp/events.log", "--screenshot", "/tmp/shot.png"});
   EXPECT_TRUE(cl.headless);
   ASSERT_TRUE(cl.frames.has_value());
   EXPECT_EQ(*cl.frames, 600);
   EXPECT_EQ(cl.seed, 42u);
   EXPECT_EQ(cl.dataDir, "/tmp/x");
   EXPECT_EQ(cl.analyticsLog, "/tmp/events.log");
+  EXPECT_EQ(cl.screenshot, "/tmp/shot.png");
 }
 
 TEST(CommandLine, DefaultsRunWindowedForever) {
@@ -54,6 +55,7 @@ TEST(CommandLine, RejectsBadInput) {
       {{"--data-dir", ""}, "needs a folder"},
       {{"--analytics-log"}, "--analytics-log needs a value"},
       {{"--analytics-log", ""}, "--analytics-log needs a file"},
+      {{"--screenshot", ""}, "--screenshot needs a file"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"--clock", "2026-13-01T00:00:00Z"}, "--clock needs a UTC time"},
       {{"--clock", "2026-01-01 00:00:00"}, "--clock needs a UTC time"},

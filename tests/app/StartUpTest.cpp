@@ -22,8 +22,16 @@
 #include "engine/assets/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/template/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/template/Template.h"
+#include "engine/ui/Joystick.h"
+#include "BuildSettings.h"
 #include "framework/ui/UIManager.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
@@ -239,6 +247,12 @@ const std::vector<std::string> kFirstLaunch = {"app_start",  "regist_start", "re
                                                "loading_start", "update_start", "update_end", "login_start",
                                                "login_end",  "loading_end",  "game_enter"};
 
+TEST_F(StartUpTest, LetterKeysSteerTheStickOnlyOutsideTestBuilds) {
+  // In a test build W, A, S and D stay development keys of the level board.
+  EXPECT_EQ(engine::Joystick::letterKeysDrive(), !build::kTestBuild);
+  EXPECT_TRUE(build::kTestBuild) << "the tests are built with the test setting";
+}
+
 TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
   struct Case {
     int32_t savedCount;
@@ -391,6 +405,46 @@ TEST_F(StartUpTest, TheShippedGameStartsIntoTheHud) {
   EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
 }
 
+TEST_F(StartUpTest, TheShippedPlaySceneHoldsEveryObjectTheGameLooksFor) {
+  auto play = engine::Resources::LoadTemplate(kPlaySceneResource);
+  ASSERT_TRUE(play);
+  std::vector<std::string> names;
+  for (engine::GameObject* root : CreatePlayScene(te.scene(), play->value())) names.push_back(root->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"UI", "EventSystem", "Game", "AudioSource", "ObjectPoolMgr", "StartUp", "PlatformMsg",
+                                             "AndroidSplash", "GameMgr"}))
+      << "GameMgr comes last: its creation finds the rest in place";
+  engine::GameObject* ui = nullptr;
+  for (engine::Transform* root : te.scene().roots())
+    if (root->gameObject()->name() == "UI" && root->gameObject()->GetComponent<engine::Canvas>() && root->childCount() == 3)
+      ui = root->gameObject();
+  ASSERT_NE(ui, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* layer = ui->transform()->GetChild(i)->gameObject();
+    EXPECT_EQ(layer->name(), (std::vector<std::string>{"Layer", "Panel", "PopUp"})[static_cast<size_t>(i)]);
+    EXPECT_EQ(layer->layer(), engine::LayerMask::NameToLayer("UI"));
+  }
+  auto root = [&](const std::string& name) {
+    engine::GameObject* found = nullptr;
+    for (engine::Transform* t : te.scene().roots())
+      if (t->gameObject()->name() == name) found = t->gameObject();  // the scene's own, made last
+    return found;
+  };
+  EXPECT_NE(root("EventSystem")->GetComponent<engine::EventSystem>(), nullptr);
+  EXPECT_NE(root("AudioSource")->GetComponent<engine::AudioSource>(), nullptr);
+  EXPECT_EQ(resources::ObjectPoolMgr::Instance(), root("ObjectPoolMgr")->GetComponent<resources::ObjectPoolMgr>());
+  engine::GameObject* previews = root("StartUp");
+  EXPECT_EQ(previews->layer(), kPreviewLayer);
+  EXPECT_EQ(engine::LayerMask::LayerToName(kPreviewLayer), "Preview");
+  EXPECT_TRUE(previews->GetComponentsInChildren<engine::Collider>(true).empty());
+  EXPECT_TRUE(previews->GetComponentsInChildren<engine::Rigidbody>(true).empty());
+  EXPECT_EQ(platform::PlatformMsg::Instance().Get(), root("PlatformMsg")->GetComponent<platform::PlatformMsg>());
+  EXPECT_NE(root("PlatformMsg")->GetComponent<platform::android::NativeMessagePump>(), nullptr);
+  EXPECT_NE(root("AndroidSplash")->GetComponent<platform::android::AndroidSplashController>(), nullptr);
+  EXPECT_EQ(GameMgr::Instance(), root("GameMgr")->GetComponent<GameMgr>());
+  Frames(1);
+  EXPECT_TRUE(Logged("update_start")) << "the chain began with the scene";
+}
+
 /// Put into the loading popup's template: its creation runs inside the chain's synchronous prefix.
 class InitedProbe : public engine::Component {
  public:
@@ -497,6 +551,8 @@ struct FailingStep {
   /// A package step that waits for its time-out: "update_end" then spans at least 60 s.
   bool timesOut = false;
 };
+
+void PrintTo(const FailingStep& step, std::ostream* os) { *os << step.name; }
 
 class StartUpFailureTest : public StartUpTest, public ::testing::WithParamInterface<FailingStep> {};
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -129,6 +132,89 @@ TEST(FrameLoop, AHookCanRemoveItselfWhileRunning) {
   });
   engine.RunFrames(3);
   EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A component that joins the update list during the Update pass (added, enabled, or disabled and
+// enabled again) waits for the next pass, and runs once per pass from then on.
+class Tally : public Component {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+class Waker : public Component {
+ public:
+  std::function<void()> act;
+  void Update() override {
+    if (act) std::exchange(act, nullptr)();
+  }
+};
+
+TEST(FrameLoop, AComponentJoiningDuringUpdateWaitsForTheNextPass) {
+  struct Case {
+    const char* name;
+    bool tallyFirst;  // the tally joins the update list before the waker
+    std::function<Tally*(GameObject*)> before;  // set-up before the frame
+    std::function<void(GameObject*, Tally*&)> during;  // what the waker does in its Update
+  };
+  const Case cases[] = {
+      {"added", false, [](GameObject*) { return nullptr; },
+       [](GameObject* host, Tally*& t) { t = host->AddComponent<Tally>(); }},
+      {"enabled", false,
+       [](GameObject* host) {
+         auto* t = host->AddComponent<Tally>();
+         t->SetEnabled(false);
+         return t;
+       },
+       [](GameObject*, Tally*& t) { t->SetEnabled(true); }},
+      {"re-enabled after it ran", true, [](GameObject* host) { return host->AddComponent<Tally>(); },
+       [](GameObject*, Tally*& t) {
+         t->SetEnabled(false);
+         t->SetEnabled(true);
+       }},
+      {"re-enabled before it ran", false, [](GameObject* host) { return host->AddComponent<Tally>(); },
+       [](GameObject*, Tally*& t) {
+         t->SetEnabled(false);
+         t->SetEnabled(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    GameObject* host = GameObject::Create("Host");
+    Tally* tally = nullptr;
+    Waker* waker = nullptr;
+    // The update list runs in the order components joined it.
+    auto addTally = [&] {
+      tally = c.before(host);
+      engine.Step(0.01);
+    };
+    auto addWaker = [&] {
+      waker = GameObject::Create("Waker")->AddComponent<Waker>();
+      engine.Step(0.01);
+    };
+    if (c.tallyFirst) {
+      addTally();
+      addWaker();
+    } else {
+      addWaker();
+      addTally();
+    }
+    const int before = tally ? tally->updates : 0;
+    waker->act = [&] { c.during(host, tally); };
+    engine.Step(0.01);
+    ASSERT_NE(tally, nullptr);
+    const int ranThisPass = tally->updates - before;
+    EXPECT_EQ(ranThisPass, c.tallyFirst ? 1 : 0) << "a component that joined during the pass runs in it";
+    engine.Step(0.01);
+    EXPECT_EQ(tally->updates - before - ranThisPass, 1) << "and once in every pass after";
+  }
 }
 
 }  // namespace

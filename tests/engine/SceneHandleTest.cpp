@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 
@@ -53,6 +57,39 @@ TEST(Handles, ReadEmptyAtOnceAndAfterTheFrame) {
   GameObject* other = GameObject::Create("Other");
   EXPECT_FALSE(goRef);
   EXPECT_TRUE(Ref<GameObject>(other));
+}
+
+// Handles of a destroyed object, its Transform and its components stay empty after every one of
+// their slots has gone to a new object: only the generation tells the two apart.
+TEST(Handles, StaleHandlesReadEmptyWhenTheirSlotsAreReused) {
+  Engine engine;
+  GameObject* go = GameObject::Create("Old");
+  Component* counter = go->AddComponent<Counter>();
+  const Ref<GameObject> goRef(go);
+  const Ref<Transform> transformRef(go->transform());
+  const Ref<Component> componentRef(counter);
+  const Ref<Counter> counterRef(static_cast<Counter*>(counter));
+  const uint32_t slots[] = {goRef.Id().index, transformRef.Id().index, componentRef.Id().index};
+  engine.scene().Destroy(go);
+  engine.Step(0.01);
+
+  // New objects take the freed slots (the table hands out the newest free slot first).
+  std::vector<Ref<Object>> fresh;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* n = GameObject::Create("New" + std::to_string(i));
+    fresh.emplace_back(n);
+    fresh.emplace_back(n->transform());
+    fresh.emplace_back(n->AddComponent<Counter>());
+  }
+  for (uint32_t slot : slots) {
+    EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [slot](const Ref<Object>& r) { return r.Id().index == slot; }))
+        << "slot " << slot << " was not reused; the test would prove nothing";
+  }
+  EXPECT_EQ(goRef.Get(), nullptr);
+  EXPECT_EQ(transformRef.Get(), nullptr);
+  EXPECT_EQ(componentRef.Get(), nullptr);
+  EXPECT_EQ(counterRef.Get(), nullptr);
+  EXPECT_THROW((void)transformRef->position(), NullReferenceError);
 }
 
 TEST(Handles, EmptyDereferenceThrowsAndIsCaughtByTheHookBoundary) {

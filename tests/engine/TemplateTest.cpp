@@ -541,3 +541,49 @@ TEST_F(TemplateTest, RegistryNamesTypesAndRefusesConflicts) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Nodes nested `levels` deep: {"name":"n","children":[{"name":"n","children":[...]}]}.
+std::string NestedNodes(int levels) {
+  std::string text;
+  for (int i = 1; i < levels; ++i) text += R"({"name": "n", "children": [)";
+  text += R"({"name": "n"})";
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text;
+}
+
+TEST(TemplateLimits, DeepOrHugeTemplatesFailWithOneErrorNamingTheFile) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;  // empty: the template reads
+  };
+  std::string many = R"({"name": "root", "children": [)";
+  for (size_t i = 0; i < Template::kMaxNodeCount; ++i) many += R"({"name": "c"},)";
+  many.back() = ']';
+  many += "}";
+  const Case cases[] = {
+      {"at the depth limit", NestedNodes(Template::kMaxNodeDepth), ""},
+      {"one level past it", NestedNodes(Template::kMaxNodeDepth + 1), "nest deeper than 48 levels"},
+      {"nested 20000 deep", NestedNodes(20000), "nest deeper than 128 levels"},
+      {"arrays 50000 deep in a field", R"({"name": "n", "tag": )" + std::string(50000, '[') + "}", "nest deeper"},
+      {"more nodes than the limit", many, "more than 100000 nodes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      Template t = Template::Parse(c.text, "Deep.template.json");
+      EXPECT_STREQ(c.error, "");
+    } catch (const TemplateError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(std::string_view(c.error), "") << what;
+      EXPECT_NE(what.find(c.error), std::string::npos) << what;
+      EXPECT_TRUE(what.starts_with("Deep.template.json")) << what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine

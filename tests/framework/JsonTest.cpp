@@ -251,3 +251,23 @@ TEST(JsonBindingTest, MalformedText) {
 }
 
 }  // namespace
+
+namespace framework {
+namespace {
+
+TEST(JsonLimits, TextsNestedTooDeepAreMalformed) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_NO_THROW(Json::Parse(nested(128)));
+  for (int depth : {129, 20000, 200000}) {
+    try {
+      Json::Parse(nested(depth));
+      ADD_FAILURE() << depth << " levels read";
+    } catch (const JsonError& e) {
+      EXPECT_NE(std::string(e.what()).find("nest deeper than 128 levels"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(Json::Read<std::vector<int>>(std::string(50000, '{')), JsonError);
+}
+
+}  // namespace
+}  // namespace framework

@@ -14,8 +14,10 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Font.h"
 #include "framework/json/Json.h"
 #include "localization/CompositeFormat.h"
+#include "localization/LanguagePathConfig.h"
 #include "localization/Localization.h"
 #include "localization/LocalizationMgr.h"
 #include "nlohmann/json.hpp"
@@ -320,6 +322,28 @@ TEST_F(ShippedTable, StartUpLoadsTheBootstrapThenTheFullTable) {
   engine::AssetManager::Reset();
   engine::Application::SetPersistentDataPath("");
   fs::remove_all(pattern);
+}
+
+TEST_F(ShippedTable, EveryTextShapesWithoutAMissingGlyphInEveryLanguage) {
+  engine::Font* font = engine::Font::UIFont();
+  ASSERT_NE(font, nullptr) << "Noto Sans is not installed (fonts-noto-core)";
+  ASSERT_EQ(font->faceCount(), 5u) << "a face of the UI font stack is missing (fonts-noto-core, fonts-noto-cjk)";
+  const std::string before = font->language();
+  for (const std::string& code : LanguagePathConfig{}.Supports) {
+    SCOPED_TRACE(code);
+    font->SetLanguage(code);
+    for (const auto* rows : {&full_, &bootstrap_}) {
+      for (const LanguageConfigItem& row : *rows) {
+        const std::string& text = row.TextFor(code);
+        for (const engine::ShapedGlyph& g : font->Shape(text, 32)) {
+          if (engine::Font::GlyphIndexOf(g.glyph) != 0) continue;
+          ADD_FAILURE() << row.LanguageKey << ": missing glyph at byte " << g.cluster << " of \"" << text << "\"";
+          break;
+        }
+      }
+    }
+  }
+  font->SetLanguage(before);
 }
 
 }  // namespace

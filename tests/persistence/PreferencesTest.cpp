@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "SaveFolderTest.h"
@@ -59,18 +61,70 @@ TEST(Preferences, SaveAndLoadRoundTripThroughTheFile) {
   EXPECT_EQ(again.GetString("missing", "fallback"), "fallback");
 }
 
-TEST(Preferences, ADamagedFileLoadsAsNoEntriesWithOneErrorLine) {
+// A damaged preference file is moved aside, never written over; the entries read whole before the
+// damage are kept and written back at the next flush.
+struct Damage {
+  const char* name;
+  // The bytes of prefs.dat; "<dir>" puts a folder in its place, "<fifo>" a FIFO.
+  std::string bytes;
+  Preferences::Entries salvaged;
+};
+
+const std::string kGood = "orefield-prefs 1\n2\n1 1\na1\n1 2\nb22\n";
+
+class DamagedPreferences : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPreferences, AreKeptAsideAndWhatReadWholeIsSalvaged) {
+  const Damage& d = GetParam();
   TempDir dir;
   const std::string path = dir.File("prefs.dat");
-  WriteFileBytes(path, "orefield-prefs 1\n3\n1 1\nab\n");
+  if (d.bytes == "<dir>") {
+    std::filesystem::create_directory(path);
+    WriteFileBytes(path + "/inside", "kept");
+  } else if (d.bytes == "<fifo>") {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  } else {
+    WriteFileBytes(path, d.bytes);
+  }
+  // An older damaged copy is never replaced: the new one takes the next number.
+  WriteFileBytes(path + ".damaged-1", "older");
   engine::LogCapture log;
   Preferences prefs(path);
-  prefs.SetString("stale", "x");
   EXPECT_FALSE(prefs.Load());
-  EXPECT_TRUE(prefs.entries().empty());
+  EXPECT_EQ(prefs.entries(), d.salvaged);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "damaged"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, path));
+
+  prefs.SetString("new", "entry");
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(ReadFileBytes(path + ".damaged-1"), "older");
+  const std::string aside = path + ".damaged-2";
+  if (d.bytes == "<dir>") {
+    EXPECT_EQ(ReadFileBytes(aside + "/inside"), "kept");
+  } else if (d.bytes == "<fifo>") {
+    EXPECT_TRUE(std::filesystem::is_fifo(aside));
+  } else {
+    EXPECT_EQ(ReadFileBytes(aside), d.bytes);
+  }
+  Preferences again(path);
+  ASSERT_TRUE(again.Load());
+  Preferences::Entries expected = d.salvaged;
+  expected["new"] = "entry";
+  EXPECT_EQ(again.entries(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedPreferences,
+    ::testing::Values(Damage{"Truncated", kGood.substr(0, kGood.size() - 3), {{"a", "1"}}},
+                      Damage{"CountTooLarge", "orefield-prefs 1\n9\n1 1\na1\n1 2\nb22\n", {{"a", "1"}, {"b", "22"}}},
+                      Damage{"CountNotANumber", "orefield-prefs 1\nx\n1 1\na1\n", {}},
+                      Damage{"BadLength", "orefield-prefs 1\n2\n1 1\na1\n1 z\nb22\n", {{"a", "1"}}},
+                      Damage{"TrailingBytes", kGood + "junk", {{"a", "1"}, {"b", "22"}}},
+                      Damage{"ZeroLength", "", {}},
+                      Damage{"NoHeader", "prefs\n", {}},
+                      Damage{"Directory", "<dir>", {}},
+                      Damage{"Fifo", "<fifo>", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Preferences, AFailedSaveKeepsTheOldFileAndTheEntriesInMemory) {
   TempDir dir;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "GoldenListFiles.h"
@@ -47,6 +49,18 @@ TEST_F(SaveInspectorTest, PrintsValuesUnderTheirKeysAndDecodesListFiles) {
            "  OreItemList (OreItemInfo list, ",
            "    no file\n",
        }) {
+    EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
+  }
+}
+
+TEST_F(SaveInspectorTest, FifosInPlaceOfTheFilesAreReportedNotWaitedOn) {
+  const std::string prefs = dir_.File(engine::Preferences::kFileName);
+  const std::string list = CustomPrefes::BinaryFilePath(dir_.path(), "OreList");
+  ASSERT_EQ(::mkfifo(prefs.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+  const std::string text = Inspect();
+  for (const std::string& line : {"Preferences: cannot read '" + prefs + "': not a regular file\n",
+                                  "    cannot be read: cannot read '" + list + "': not a regular file\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
   }
 }

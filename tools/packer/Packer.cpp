@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/assets/BundleFormat.h"
+#include "engine/core/FileRead.h"
 #include "engine/assets/Crc32.h"
 
 namespace orefield::tools {
@@ -23,10 +24,9 @@ bool Skipped(const fs::path& p) {
 }
 
 std::vector<uint8_t> ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw PackError(fmt::format("cannot read '{}'", p.string()));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return bytes;
+  engine::FileReadResult read = engine::FileRead::Read(p.string());
+  if (!read.ok()) throw PackError(read.error);
+  return std::vector<uint8_t>(read.bytes.begin(), read.bytes.end());
 }
 
 // Write through a temporary file and a rename, so a reader never sees half a file.

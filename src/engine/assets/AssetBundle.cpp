@@ -3,7 +3,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <fstream>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 namespace {
@@ -37,24 +38,17 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> da
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, uint32_t expectedCrc, uint64_t offset,
                                                        std::string* error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
+  FileReadResult read = FileRead::Read(path, FileRead::kMaxBytes, offset);
+  if (read.status == FileReadResult::Status::Missing) {
     SetError(error, fmt::format("cannot open the bundle file '{}'", path));
     return nullptr;
   }
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<uint64_t>(size) < offset) {
-    SetError(error, fmt::format("bundle file '{}' is {} bytes, shorter than its {}-byte prefix", path,
-                                size < 0 ? 0 : size, offset));
+  if (!read.ok()) {
+    SetError(error, fmt::format("bundle file: {}", read.error));
     return nullptr;
   }
-  std::vector<uint8_t> data(static_cast<size_t>(static_cast<uint64_t>(size) - offset));
-  in.seekg(static_cast<std::streamoff>(offset));
-  if (!data.empty()) in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (!in) {
-    SetError(error, fmt::format("cannot read the bundle file '{}'", path));
-    return nullptr;
-  }
+  std::vector<uint8_t> data(read.bytes.begin(), read.bytes.end());
+  read.bytes = {};
   std::string why;
   auto bundle = LoadFromMemory(std::move(data), expectedCrc, &why);
   if (!bundle) SetError(error, fmt::format("bundle file '{}': {}", path, why));

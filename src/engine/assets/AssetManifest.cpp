@@ -1,3 +1,4 @@
+#include "engine/core/JsonText.h"
 #include "engine/assets/AssetManifest.h"
 
 #include <fmt/format.h>
@@ -100,8 +101,10 @@ std::string AssetManifest::ToJson() const {
 AssetManifest AssetManifest::Parse(std::string_view text) {
   json root;
   try {
-    root = json::parse(text);
+    root = ParseJsonText(text);
   } catch (const json::exception& e) {
+    throw ManifestError(fmt::format("manifest is not JSON: {}", e.what()));
+  } catch (const JsonDepthError& e) {
     throw ManifestError(fmt::format("manifest is not JSON: {}", e.what()));
   }
   if (!root.is_object()) throw ManifestError("manifest is not a JSON object");

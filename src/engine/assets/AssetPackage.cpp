@@ -9,17 +9,15 @@
 #include "engine/async/Wait.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Engine.h"
+#include "engine/core/FileRead.h"
 
 namespace engine {
 namespace {
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+  FileReadResult r = FileRead::Read(path.string());
+  if (!r.ok()) return std::nullopt;
+  return std::move(r.bytes);
 }
 
 std::string Trim(std::string s) {

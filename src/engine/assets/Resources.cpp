@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/AssetPaths.h"
+#include "engine/core/FileRead.h"
 
 namespace engine {
 namespace {
@@ -42,10 +43,11 @@ AssetHandle LoadOf(std::string_view path, AssetKind kind) {
   for (std::string_view ext : AssetExtensions(kind)) {
     std::filesystem::path file = base / (std::string(path) + std::string(ext));
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return AssetHandle::Failed(std::string(path), fmt::format("cannot read '{}'", file.string()));
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) continue;
+    FileReadResult read = FileRead::Read(file.string());
+    if (read.status == FileReadResult::Status::Missing) continue;
+    if (!read.ok()) return AssetHandle::Failed(std::string(path), read.error);
+    std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
     try {
       return AssetHandle::Loaded(Asset::Decode(kind, std::string(path), bytes));
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -12,6 +13,28 @@ float Ratio(int pixels, int points) { return points > 0 ? static_cast<float>(pix
 int FingerId(SDL_FingerID id) { return static_cast<int>(id & 0x7fffffff); }
 
 }  // namespace
+
+KeyCode SdlInput::KeyFromSdl(int sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+  if (sym >= SDLK_0 && sym <= SDLK_9) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+  }
+  switch (sym) {
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    default: return KeyCode::None;
+  }
+}
 
 Vector2 SdlInput::MouseToScreen(int x, int y, const WindowMetrics& m) {
   return {static_cast<float>(x) * Ratio(m.pixelWidth, m.width),
@@ -54,14 +77,22 @@ bool SdlInput::Forward(const SDL_Event& e, const WindowMetrics& m) {
     case SDL_TEXTINPUT:
       EventSystem::HostTextInput(e.text.text);
       return true;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+      const KeyCode key = KeyFromSdl(e.key.keysym.sym);
+      Input::HostKeyDown(key);
       switch (e.key.keysym.sym) {
         case SDLK_BACKSPACE: EventSystem::HostKeyDown(UIKey::Backspace); return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: EventSystem::HostKeyDown(UIKey::Return); return true;
         case SDLK_ESCAPE: EventSystem::HostKeyDown(UIKey::Escape); return true;
-        default: return false;
+        default: return key != KeyCode::None;
       }
+    }
+    case SDL_KEYUP: {
+      const KeyCode key = KeyFromSdl(e.key.keysym.sym);
+      Input::HostKeyUp(key);
+      return key != KeyCode::None;
+    }
     default:
       return false;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
 
 union SDL_Event;
@@ -26,6 +27,8 @@ class SdlInput {
   static Vector2 MouseToScreen(int x, int y, const WindowMetrics& m);
   /// A finger position (fractions of the window) to a UI screen point.
   static Vector2 FingerToScreen(float x, float y, const WindowMetrics& m);
+  /// The game's key for an SDL key symbol; None for keys the game does not read.
+  static KeyCode KeyFromSdl(int sym);
   /// Forward one event; true when it was pointer, text or key input.
   static bool Forward(const SDL_Event& e, const WindowMetrics& m);
 };

@@ -38,6 +38,8 @@ class Window {
   /// Draw the current frame without showing it and read it back: RGBA bytes, rows from the top,
   /// pixelWidth() x pixelHeight(). For screenshots in tests and reviews.
   std::vector<uint8_t> Screenshot();
+  /// Screenshot() written as a PNG file; false when it cannot be written.
+  bool SaveScreenshot(const std::string& path);
 
  private:
   Window() = default;

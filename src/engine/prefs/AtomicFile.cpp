@@ -1,5 +1,7 @@
 #include "engine/prefs/AtomicFile.h"
 
+#include "engine/core/FileRead.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,27 +81,10 @@ void AtomicFile::Write(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
-  Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (in.fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    Fail("cannot open", path, errno);
-  }
-  struct stat st {};
-  if (::fstat(in.fd, &st) != 0) Fail("cannot read", path, errno);
-  if (!S_ISREG(st.st_mode)) throw FileError("cannot read '" + path + "': not a regular file");
-  std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(in.fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("cannot read", path, errno);
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
-  }
-  return data;
+  FileReadResult r = FileRead::Read(path);
+  if (r.status == FileReadResult::Status::Missing) return std::nullopt;
+  if (!r.ok()) throw FileError(r.error);
+  return std::move(r.bytes);
 }
 
 void AtomicFile::Remove(const std::string& path) {

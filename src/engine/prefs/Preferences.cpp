@@ -1,7 +1,13 @@
 #include "engine/prefs/Preferences.h"
 
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PreferencesFile.h"
@@ -36,28 +42,45 @@ Preferences& Preferences::Shared() {
 
 bool Preferences::Load() {
   entries_.clear();
+  keepFile_ = false;
   if (filePath_.empty()) return true;
-  std::optional<std::string> bytes;
-  try {
-    bytes = AtomicFile::Read(filePath_);
-  } catch (const FileError& e) {
-    Log::Error("Preferences: {}", e.what());
-    return false;
+  FileReadResult read = FileRead::Read(filePath_);
+  if (read.status == FileReadResult::Status::Missing) return true;
+  std::string why;
+  if (read.ok()) {
+    auto decoded = PreferencesFile::Decode(read.bytes, &why, &entries_);
+    if (decoded) {
+      entries_ = std::move(*decoded);
+      return true;
+    }
+    why = fmt::format("damaged ({}); {} entries read whole are kept, the rest is lost", why, entries_.size());
+  } else {
+    why = fmt::format("{}; no entries are kept", read.error);
   }
-  if (!bytes) return true;
-  std::string error;
-  auto decoded = PreferencesFile::Decode(*bytes, &error);
-  if (!decoded) {
-    Log::Error("Preferences: '{}' is damaged ({}); starting with no entries", filePath_, error);
-    return false;
+  // The damaged file is never written over: its bytes go aside for whoever can still use them.
+  std::string aside;
+  for (int n = 1; n < 1000 && aside.empty(); ++n) {
+    std::string candidate = fmt::format("{}.damaged-{}", filePath_, n);
+    struct stat st {};
+    if (::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT) aside = std::move(candidate);
   }
-  entries_ = std::move(*decoded);
-  return true;
+  if (!aside.empty() && ::rename(filePath_.c_str(), aside.c_str()) == 0) {
+    Log::Error("Preferences: '{}' is {}; the file is kept as '{}'", filePath_, why, aside);
+  } else {
+    keepFile_ = true;
+    Log::Error("Preferences: '{}' is {}; it cannot be moved aside, so it is not written over", filePath_, why);
+  }
+  return false;
 }
 
 bool Preferences::Save() {
   if (filePath_.empty()) {
     Log::Error("Preferences: no persistent data folder is set; the entries stay in memory");
+    return false;
+  }
+  if (keepFile_) {
+    Log::Error("Preferences: '{}' holds a damaged file that could not be moved aside; the entries stay in memory",
+               filePath_);
     return false;
   }
   try {

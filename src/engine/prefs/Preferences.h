@@ -24,8 +24,10 @@ class Preferences {
   /// the new folder and unsaved entries of the old one are dropped.
   static Preferences& Shared();
 
-  /// Replace the entries in memory with the file's. A missing file gives no entries; an unreadable
-  /// or damaged one gives no entries and one error line. Returns false in the last case.
+  /// Replace the entries in memory with the file's. A missing file gives no entries. A file that
+  /// cannot be read whole is renamed aside ("<file>.damaged-<n>", never written over), the entries
+  /// read whole before the damage are kept, and one error line names the file and the loss; returns
+  /// false then.
   bool Load();
   /// Write every entry to the file. On failure writes one error line, keeps the old file and the
   /// entries in memory, and returns false.
@@ -41,6 +43,8 @@ class Preferences {
  private:
   std::string filePath_;
   Entries entries_;
+  // A damaged file that could not be moved aside: Save refuses rather than write over it.
+  bool keepFile_ = false;
 };
 
 }  // namespace engine

@@ -39,20 +39,24 @@ std::string PreferencesFile::Encode(const Entries& entries) {
   return out;
 }
 
-std::optional<PreferencesFile::Entries> PreferencesFile::Decode(std::string_view bytes, std::string* error) {
+std::optional<PreferencesFile::Entries> PreferencesFile::Decode(std::string_view bytes, std::string* error,
+                                                               Entries* salvaged) {
+  Entries entries;
   auto fail = [&](std::string why, size_t at) -> std::optional<Entries> {
     if (error) *error = std::move(why) + " at byte " + std::to_string(at);
+    if (salvaged) *salvaged = std::move(entries);
     return std::nullopt;
   };
   if (bytes.substr(0, kHeader.size()) != kHeader) return fail("no preferences header", 0);
-  Entries entries;
   size_t pos = kHeader.size();
   size_t count = 0;
-  // Every entry takes at least 5 bytes ("0 0\n" and its line break), which bounds the count.
-  if (!ReadLength(bytes, pos, '\n', count) || count > (bytes.size() - pos) / 5)
-    return fail("bad entry count", kHeader.size());
+  if (!ReadLength(bytes, pos, '\n', count)) return fail("bad entry count", kHeader.size());
+  // Every entry takes at least 5 bytes ("0 0\n" and its line break), which bounds the count. A count
+  // past that bound still lets the entries that are there be read for salvage.
+  const bool countTooLarge = count > (bytes.size() - pos) / 5;
   for (size_t i = 0; i < count; ++i) {
     const size_t start = pos;
+    if (countTooLarge && pos == bytes.size()) return fail("bad entry count", kHeader.size());
     size_t nameLength = 0;
     size_t textLength = 0;
     if (!ReadLength(bytes, pos, ' ', nameLength) || !ReadLength(bytes, pos, '\n', textLength))

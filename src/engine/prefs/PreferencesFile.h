@@ -22,8 +22,10 @@ class PreferencesFile {
   /// The file bytes of a set of entries.
   static std::string Encode(const Entries& entries);
   /// Entries from file bytes; nullopt (with the reason in `error`) when the bytes are not a
-  /// complete, well-formed file.
-  static std::optional<Entries> Decode(std::string_view bytes, std::string* error = nullptr);
+  /// complete, well-formed file. Then `salvaged`, when given, receives the entries that were read
+  /// whole before the damage.
+  static std::optional<Entries> Decode(std::string_view bytes, std::string* error = nullptr,
+                                       Entries* salvaged = nullptr);
 };
 
 }  // namespace engine

@@ -29,7 +29,8 @@ class GlyphAtlas {
 
   GlyphAtlas();
 
-  /// The glyph at a pixel size, rasterised and packed at the first request; null when the atlas is full.
+  /// The glyph (which carries its face, see Font) at a pixel size, rasterised and packed at the
+  /// first request; null when the atlas is full.
   const AtlasGlyph* Get(Font& font, uint32_t glyph, int pixelSize);
   /// Forget every glyph (the next frame packs again).
   void Clear();

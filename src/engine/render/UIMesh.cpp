@@ -4,7 +4,10 @@ namespace engine {
 
 void UIMesh::AddQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color color,
                      UISource source, const std::shared_ptr<const Texture>& texture) {
-  if (source == UISource::Texture && (!texture || texture->pixels().empty())) source = UISource::White;
+  // A render target has no pixels on the CPU but is drawn by its camera.
+  if (source == UISource::Texture && (!texture || (texture->pixels().empty() && !texture->isRenderTarget()))) {
+    source = UISource::White;
+  }
   const Texture* key = source == UISource::Texture ? texture.get() : nullptr;
   if (batches_.empty() || batches_.back().source != source || batches_.back().texture.get() != key) {
     UIBatch b;

@@ -108,8 +108,8 @@ void UIMeshBuilder::AddText(Text& text, float alpha, UIMesh& mesh) const {
   yAxis = box.y > 0.0f ? yAxis / box.y : Vector2{0, 1};
   // Glyphs are rasterised at the size they cover on screen, so scaled canvases stay sharp.
   float scale = std::fabs(text.transform()->lossyScale().y);
-  int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale)));
-  TextLayout layout = TextLayout::Build(*font_, text.text(), pixelSize, box);
+  const TextLayout& layout = text.Layout(*font_, box, scale);
+  const int pixelSize = text.layoutPixelSize();
   bool upright = std::fabs(xAxis.x - 1.0f) < 1e-4f && std::fabs(yAxis.y - 1.0f) < 1e-4f;
   for (const TextLayout::Glyph& g : layout.glyphs()) {
     const AtlasGlyph* ag = atlas_->Get(*font_, g.glyph, pixelSize);

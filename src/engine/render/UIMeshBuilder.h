@@ -20,8 +20,8 @@ class Transform;
 /// alpha of the canvas groups above the graphic.
 ///
 /// Images draw their sprite's texture (or white) under their colour, cut from the right by their
-/// fill amount; raw images draw their texture; texts are laid out centred in their rectangle,
-/// wrapped to its width, with glyphs from the atlas. Without a font texts are left out.
+/// fill amount; raw images draw their texture; texts are laid out in their rectangle with their
+/// own alignment, wrapped to its width, with glyphs from the atlas. Without a font texts are left out.
 /// Only overlay canvases draw in this version (a camera canvas without a camera counts as one).
 class UIMeshBuilder {
  public:

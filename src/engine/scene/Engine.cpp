@@ -7,6 +7,7 @@
 #include "engine/async/Scheduler.h"
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
 
@@ -50,6 +51,7 @@ Engine::Engine(EngineOptions options)
   startClock_ = lastClock_ = clock_->Seconds();
   scheduler_->SetWaitForWorkers(options_.deterministic);
   Random::InitState(options_.seed);
+  Input::Reset();
   previous_ = gCurrent;
   gCurrent = this;
   Scene::SetActive(&scene_);
@@ -101,6 +103,8 @@ void Engine::Step(double realDelta) {
   ++time_.frameCount;
 
   RunHooks(FramePhase::Input);
+  // Keys reported by the window during the input phase, or by tests between frames.
+  Input::NewFrame();
   FixedSteps();
   scene_.RunPendingStarts();
   scene_.RunUpdate();

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -264,7 +266,7 @@ class TemplateReader {
       throw TemplateError(
           fmt::format("{}: the template must be a JSON object (the root node), got {}", t_.source_, Describe(root)));
     }
-    ReadNode(root, -1, 0);
+    ReadNode(root, -1, 0, 1);
     children_ = BuildChildren(t_.nodes_);
     t_.Finish();  // component offsets, needed to resolve component references
     ResolveRefs();
@@ -286,7 +288,14 @@ class TemplateReader {
     throw TemplateError(fmt::format("{}: {}", Where(t_, node, component, field), message));
   }
 
-  void ReadNode(const json& j, int32_t parent, size_t childIndex) {
+  void ReadNode(const json& j, int32_t parent, size_t childIndex, int depth) {
+    // Reading and instantiating recurse per level: a hostile template must not exhaust the stack.
+    if (depth > Template::kMaxNodeDepth) {
+      Fail(parent, "", "", fmt::format("nodes nest deeper than {} levels", Template::kMaxNodeDepth));
+    }
+    if (t_.nodes_.size() >= Template::kMaxNodeCount) {
+      throw TemplateError(fmt::format("{}: more than {} nodes", t_.source_, Template::kMaxNodeCount));
+    }
     if (parent >= 0 && !j.is_object()) {
       Fail(parent, "", "",
            fmt::format("\"children\": element {}: expected a node object, got {}", childIndex, Describe(j)));
@@ -343,7 +352,7 @@ class TemplateReader {
       if (!children->is_array()) {
         Fail(index, "", "", fmt::format("\"children\": expected an array, got {}", Describe(*children)));
       }
-      for (size_t i = 0; i < children->size(); ++i) ReadNode((*children)[i], index, i);
+      for (size_t i = 0; i < children->size(); ++i) ReadNode((*children)[i], index, i, depth + 1);
     }
   }
 
@@ -455,7 +464,9 @@ class TemplateReader {
 Template Template::Parse(std::string_view text, std::string sourceName) {
   json root;
   try {
-    root = json::parse(text.begin(), text.end());
+    root = ParseJsonText(text);
+  } catch (const JsonDepthError& e) {
+    throw TemplateError(fmt::format("{}: malformed JSON: {}", sourceName, e.what()));
   } catch (const json::parse_error& e) {
     std::string_view what = e.what();
     // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without the tag.
@@ -468,11 +479,9 @@ Template Template::Parse(std::string_view text, std::string sourceName) {
 }
 
 Template Template::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TemplateError(fmt::format("{}: cannot open the file", path.string()));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw TemplateError(fmt::format("{}: cannot read the file", path.string()));
-  return Parse(text, path.string());
+  FileReadResult read = FileRead::Read(path.string());
+  if (!read.ok()) throw TemplateError(fmt::format("{}: {}", path.string(), read.error));
+  return Parse(read.bytes, path.string());
 }
 
 void Template::Finish() {

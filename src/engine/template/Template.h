@@ -82,6 +82,10 @@ struct TemplateNode {
 /// Everything is checked when the template is read, so instantiating cannot fail on content.
 class Template {
  public:
+  /// Limits on what a template may hold; reading refuses more with one error naming the file.
+  static constexpr int kMaxNodeDepth = 48;
+  static constexpr size_t kMaxNodeCount = 100000;
+
   Template() = default;
 
   /// Read a template from JSON text; sourceName names it in error messages.

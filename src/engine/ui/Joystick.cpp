@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -19,6 +20,15 @@ float AngleFromUp(Vector2 v) {
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
+bool gLetterKeysDrive = false;
+
+float KeyAxis(KeyCode negative, KeyCode positive, KeyCode letterNegative, KeyCode letterPositive) {
+  float v = 0.0f;
+  if (Input::GetKey(negative) || (gLetterKeysDrive && Input::GetKey(letterNegative))) v -= 1.0f;
+  if (Input::GetKey(positive) || (gLetterKeysDrive && Input::GetKey(letterPositive))) v += 1.0f;
+  return v;
+}
+
 }  // namespace
 
 void Joystick::RegisterFields(FieldRegistry<Joystick>& f) {
@@ -32,6 +42,9 @@ void Joystick::RegisterFields(FieldRegistry<Joystick>& f) {
       .Field("background", &Joystick::background_)
       .Field("handle", &Joystick::handle_);
 }
+
+void Joystick::SetLetterKeysDrive(bool on) { gLetterKeysDrive = on; }
+bool Joystick::letterKeysDrive() { return gLetterKeysDrive; }
 
 GameObject* Joystick::firstChild() const {
   Transform* t = transform();
@@ -61,8 +74,35 @@ float Joystick::Snap(float value, AxisOptions axis) const {
 float Joystick::Horizontal() const { return snapX_ ? Snap(input_.x, AxisOptions::Horizontal) : input_.x; }
 float Joystick::Vertical() const { return snapY_ ? Snap(input_.y, AxisOptions::Vertical) : input_.y; }
 
+void Joystick::Update() {
+  if (pointerId_) return;  // a finger on the stick wins over the keys
+  Vector2 in{KeyAxis(KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D),
+             KeyAxis(KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W)};
+  if (axisOptions_ == AxisOptions::Horizontal) in.y = 0.0f;
+  if (axisOptions_ == AxisOptions::Vertical) in.x = 0.0f;
+  if (in.x == 0.0f && in.y == 0.0f) {
+    if (keyHeld_) Release();
+    return;
+  }
+  if (!keyHeld_ && showOnlyWhileHeld_) {
+    if (GameObject* child = firstChild()) child->SetActive(true);
+  }
+  keyHeld_ = true;
+  input_ = in / in.Magnitude();
+  ShowHandle(input_);
+}
+
+void Joystick::ShowHandle(Vector2 in) {
+  RectTransform* h = handle_.Get();
+  RectTransform* bg = backgroundRect();
+  if (!h || !bg) return;
+  Vector2 radius = bg->rect().size() * 0.5f;
+  h->SetAnchoredPosition({in.x * radius.x * handleRange_, in.y * radius.y * handleRange_});
+}
+
 void Joystick::OnPointerDown(PointerEventData& data) {
   if (pointerId_) return;  // held by another finger
+  keyHeld_ = false;
   pointerId_ = data.pointerId;
   data.useDragThreshold = false;
   RectTransform* bg = backgroundRect();
@@ -105,9 +145,7 @@ void Joystick::OnDrag(PointerEventData& data) {
     in = in / m;
   }
   input_ = in;
-  if (RectTransform* h = handle_.Get()) {
-    h->SetAnchoredPosition({in.x * radius.x * handleRange_, in.y * radius.y * handleRange_});
-  }
+  ShowHandle(in);
 }
 
 void Joystick::OnPointerUp(PointerEventData& data) {
@@ -117,6 +155,7 @@ void Joystick::OnPointerUp(PointerEventData& data) {
 
 void Joystick::Release() {
   pointerId_.reset();
+  keyHeld_ = false;
   input_ = {};
   if (RectTransform* h = handle_.Get()) h->SetAnchoredPosition({0.0f, 0.0f});
   if (showOnlyWhileHeld_) {

@@ -22,6 +22,11 @@ namespace engine {
 /// within 22.5 degrees of straight up or down and to -1 or 1 elsewhere, the vertical axis snaps to
 /// 0 within 22.5 degrees of straight left or right and to -1 or 1 elsewhere; with one axis in use a
 /// snapped axis is its sign. Releasing, or disabling the stick, returns everything to rest.
+///
+/// Keys drive the stick while no pointer holds it: the arrow keys always, W, A, S and D too when
+/// letter keys are switched on (builds whose letters are not development keys). Held keys give a
+/// unit direction (two keys at once, the diagonal) as if a pointer held the rim; releasing the last
+/// key recentres the stick.
 class Joystick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
  public:
   enum class AxisOptions : int32_t { Both = 0, Horizontal = 1, Vertical = 2 };
@@ -33,7 +38,12 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
   Vector2 Direction() const { return {Horizontal(), Vertical()}; }
   /// The input before snapping.
   Vector2 rawInput() const { return input_; }
-  bool isHeld() const { return pointerId_.has_value(); }
+  /// Held by a pointer or by keys.
+  bool isHeld() const { return pointerId_.has_value() || keyHeld_; }
+
+  /// Whether W, A, S and D drive every stick (off by default; the arrow keys always do).
+  static void SetLetterKeysDrive(bool on);
+  static bool letterKeysDrive();
 
   float handleRange() const { return handleRange_; }
   void SetHandleRange(float r) { handleRange_ = r < 0.0f ? 0.0f : r; }
@@ -52,6 +62,7 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
   void OnDrag(PointerEventData& data) override;
   void OnPointerUp(PointerEventData& data) override;
   void Awake() override;
+  void Update() override;
   void OnDisable() override { Release(); }
 
  private:
@@ -59,6 +70,7 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
   RectTransform* backgroundRect() const;
   GameObject* firstChild() const;
   void Release();
+  void ShowHandle(Vector2 in);
 
   float handleRange_ = 1.0f;
   float deadZone_ = 0.0f;
@@ -72,6 +84,7 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
 
   Vector2 input_{};
   std::optional<int> pointerId_;
+  bool keyHeld_ = false;
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "framework/json/Json.h"
 
+#include "engine/core/JsonText.h"
+
 namespace framework {
 
 JsonValue Json::Parse(std::string_view text) {
   try {
-    return JsonValue::parse(text.begin(), text.end());
+    return engine::ParseJsonText<JsonValue>(text);
   } catch (const JsonValue::parse_error& e) {
+    throw JsonError("", std::string("malformed text: ") + e.what());
+  } catch (const engine::JsonDepthError& e) {
     throw JsonError("", std::string("malformed text: ") + e.what());
   }
 }

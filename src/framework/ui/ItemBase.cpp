@@ -11,14 +11,13 @@
 namespace framework {
 namespace {
 
-// The buttons of the tree that are active in the hierarchy, also while the tree is being destroyed
-// (the scene's own queries skip objects marked for destruction).
-void ActiveButtons(engine::GameObject* go, std::vector<engine::Button*>& out) {
-  if (!go->activeInHierarchy()) return;
+// Every button of the tree, active or not (rows show some later: a free upgrade, a hire), also
+// while the tree is being destroyed (the scene's own queries skip objects marked for destruction).
+void AllButtons(engine::GameObject* go, std::vector<engine::Button*>& out) {
   for (const auto& c : go->components()) {
     if (auto* b = dynamic_cast<engine::Button*>(c.get())) out.push_back(b);
   }
-  for (engine::Transform* child : go->transform()->children()) ActiveButtons(child->gameObject(), out);
+  for (engine::Transform* child : go->transform()->children()) AllButtons(child->gameObject(), out);
 }
 
 }  // namespace
@@ -33,7 +32,7 @@ void ItemBase::Start() {
   messagesRegistered_ = true;
   isInitDone = true;
   std::vector<engine::Button*> buttons;
-  ActiveButtons(gameObject(), buttons);
+  AllButtons(gameObject(), buttons);
   for (engine::Button* b : buttons) {
     b->onClick().AddListener(b, [] { UIServices::PlaySound("Sounds_click", 0.0f); });
   }
@@ -52,7 +51,7 @@ void ItemBase::OnDestroy() {
   OnItemDestroy();
   StopAllRoutines();
   std::vector<engine::Button*> buttons;
-  ActiveButtons(gameObject(), buttons);
+  AllButtons(gameObject(), buttons);
   for (engine::Button* b : buttons) b->onClick().RemoveAllListeners();
 }
 

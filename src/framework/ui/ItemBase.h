@@ -13,12 +13,12 @@ namespace framework {
 ///
 /// - Created: OnItemAwake.
 /// - First frame: OnItemInit; the names AddMessage lists are registered with HandleMessage;
-///   isInitDone is set; every button under the entry that is active then gets a click sound
-///   ("Sounds_click", no vibration).
+///   isInitDone is set; every button under the entry, also those inactive then, gets a click
+///   sound ("Sounds_click", no vibration).
 /// - Every frame while its object's own flag is set and it is initialised: OnItemUpdate.
 ///   OnItemFixedUpdate is never called by the base.
 /// - Destroyed: the names are unregistered, OnItemDestroy, its routines stop, and the buttons under
-///   it that are active then lose every click listener.
+///   it lose every click listener.
 class ItemBase : public engine::Component {
  public:
   bool isInitDone = false;

@@ -193,6 +193,7 @@ engine::Task<> UIManager::OpenUI(std::string viewId, ViewType viewType, std::opt
     FillParent(go);
     screen = go->GetComponent<ViewBase>();
     if (!screen) throw std::runtime_error(fmt::format("the template '{}' has no ViewBase", conf.Path));
+    screen->entry_ = info;
     screen->ShowView(viewId, contextData);
   } catch (const std::exception& e) {
     fail(e);
@@ -234,10 +235,30 @@ void UIManager::CloseView(std::string_view viewId) {
     Debugger::TypeLog(DebuggerType::UI, fmt::format("view:{} is not opening!", viewId));
     return;
   }
+  CloseEntry(it);
+}
+
+void UIManager::CloseView(ViewBase& screen) {
+  std::shared_ptr<ViewInfo> info = screen.entry_.lock();
+  auto it = info ? std::find(showingList.begin(), showingList.end(), info) : showingList.end();
+  if (it == showingList.end()) {
+    Debugger::TypeLog(DebuggerType::UI, fmt::format("view:{} is not opening!", screen.viewId));
+    return;
+  }
+  CloseEntry(it);
+}
+
+void UIManager::CloseEntry(std::vector<std::shared_ptr<ViewInfo>>::iterator it) {
   std::shared_ptr<ViewInfo> info = *it;
   showingList.erase(it);
   info->isClose = true;
   if (ViewBase* screen = info->ViewBase.Get()) CloseScreen(*screen);
+}
+
+void UIManager::OnScreenDestroyed(const std::shared_ptr<ViewInfo>& info) {
+  // Otherwise IsShowing would stay true for the key and LoadLayer would take it as still loading.
+  info->isClose = true;
+  RemoveEntry(info);
 }
 
 void UIManager::CloseScreen(ViewBase& screen) {
@@ -261,13 +282,14 @@ void UIManager::SetLayerRecursively(engine::GameObject* obj, int layer) {
 }
 
 void UIManager::addGlobalButtonClick(engine::GameObject* obj) {
-  for (engine::Button* b : obj->GetComponentsInChildren<engine::Button>()) {
+  // Inactive buttons too: screens such as the HUD show most of theirs later.
+  for (engine::Button* b : obj->GetComponentsInChildren<engine::Button>(true)) {
     b->onClick().AddListener(b, [this, b] { OnGlobalButtonClick(b); });
   }
 }
 
 void UIManager::removeGlobalButtonClick(engine::GameObject* obj) {
-  for (engine::Button* b : obj->GetComponentsInChildren<engine::Button>()) b->onClick().RemoveAllListeners();
+  for (engine::Button* b : obj->GetComponentsInChildren<engine::Button>(true)) b->onClick().RemoveAllListeners();
 }
 
 void UIManager::OnGlobalButtonClick(engine::Button* /*button*/) {

@@ -32,15 +32,16 @@ class ViewBase;
 /// entry stays until the screen is closed. Loading: package "Resources" synchronously from the
 /// built-in folder, otherwise asynchronously from the default or the named asset package (resumed
 /// in the frame's routine step). A loaded screen goes under its layer parent ("UI/Layer",
-/// "UI/Panel", "UI/PopUp"), fills it, is shown through its ViewBase, its active buttons get the
-/// click sound and a 20 ms vibration, and its page view is logged ("game_basic": "type"
+/// "UI/Panel", "UI/PopUp"), fills it, is shown through its ViewBase, its buttons (also those
+/// inactive then, which the screen shows later) get the click sound and a 20 ms vibration, and its page view is logged ("game_basic": "type"
 /// "page_view", "page_id", "from_id" = page id of the entry second to last in the list or 0,
 /// "dur" = milliseconds since the request).
 ///
 /// A request that fails (no template, no ViewBase on it, or ShowView failing) leaves no entry and
 /// no object behind; the failure is logged and reaches an awaiting caller. A screen closed while
 /// it loads is never shown. Closing removes the entry at once, strips every click listener off the
-/// screen's active buttons and destroys the screen after its closing animation. Main thread only.
+/// screen's buttons and destroys the screen after its closing animation. A screen destroyed other
+/// than through a close removes its own entry. Main thread only.
 class UIManager : public Singleton<UIManager> {
  public:
   /// The layer parents, looked up on first use per type (again if the cached one was destroyed).
@@ -67,6 +68,9 @@ class UIManager : public Singleton<UIManager> {
 
   /// Close the first open entry of the key.
   void CloseView(std::string_view viewId);
+  /// Close this screen's own entry (by identity, not the first of its key); nothing when it is
+  /// no longer listed.
+  void CloseView(ViewBase& screen);
   /// Close every entry but "Loading", from the last opened to the first.
   void CloseAllExceptLoading();
   /// An entry of the key exists (loading or shown).
@@ -94,6 +98,10 @@ class UIManager : public Singleton<UIManager> {
   engine::Transform* GetViewParent(ViewType viewType);
   engine::Task<std::shared_ptr<const engine::TemplateAsset>> LoadTemplate(const ViewConf& conf);
   void RemoveEntry(const std::shared_ptr<ViewInfo>& info);
+  void CloseEntry(std::vector<std::shared_ptr<ViewInfo>>::iterator it);
+  /// The destroy hook of a screen: its entry, if still listed, goes.
+  void OnScreenDestroyed(const std::shared_ptr<ViewInfo>& info);
+  friend class ViewBase;
   void CloseScreen(ViewBase& screen);
   void ReportPageView(const ViewConf& conf, int64_t startMs);
   void addGlobalButtonClick(engine::GameObject* obj);

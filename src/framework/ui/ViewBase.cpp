@@ -23,7 +23,7 @@ void ViewBase::ShowView(const std::string& view, const std::optional<ViewContext
   isInitDone = true;
 }
 
-void ViewBase::CloseView() { UIManager::Instance().CloseView(viewId); }
+void ViewBase::CloseView() { UIManager::Instance().CloseView(*this); }
 
 void ViewBase::OnClickCloseBtn() { CloseView(); }
 
@@ -95,6 +95,7 @@ void ViewBase::OnDestroy() {
   }
   OnViewDestroy();
   StopAllRoutines();
+  if (std::shared_ptr<ViewInfo> entry = entry_.lock()) UIManager::Instance().OnScreenDestroyed(entry);
 }
 
 }  // namespace framework

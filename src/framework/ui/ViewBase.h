@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "framework/message/MessageDelegate.h"
 #include "framework/ui/AnimType.h"
 #include "framework/ui/ViewContextData.h"
+#include "framework/ui/ViewInfo.h"
 
 namespace framework {
 
@@ -25,7 +27,8 @@ namespace framework {
 /// - ShowView: the opening animation starts (with none, OnStartAnimComplete runs at once), then
 ///   OnShowView; the first showing registers the names AddMessage lists with HandleMessage, so a
 ///   screen shown again never registers twice.
-/// - Destroyed: the names are unregistered, then OnViewDestroy, then its routines stop.
+/// - Destroyed: the names are unregistered, then OnViewDestroy, then its routines stop; an entry of
+///   the screen manager still listing it goes.
 /// The animations move or scale `_content` and last 0.3 s; they are bound to the screen's life.
 /// The bases catch nothing: a hook that throws fails whoever triggered it.
 class ViewBase : public engine::Component {
@@ -58,7 +61,7 @@ class ViewBase : public engine::Component {
   virtual void HandleMessage(const MessageBody& /*message*/) {}
   /// Show the screen under a view key (see the class comment).
   virtual void ShowView(const std::string& view, const std::optional<ViewContextData>& data);
-  /// Ask the screen manager to close this screen's key.
+  /// Ask the screen manager to close this screen (its own entry, not the first of its key).
   virtual void CloseView();
   /// What close buttons are bound to: CloseView.
   virtual void OnClickCloseBtn();
@@ -78,6 +81,9 @@ class ViewBase : public engine::Component {
   /// Height the MoveUp animation slides by: the vertical size delta of the parent's rectangle.
   float ParentHeight() const;
 
+  friend class UIManager;
+  // The screen manager's entry this screen was opened under; empty for a screen made otherwise.
+  std::weak_ptr<ViewInfo> entry_;
   bool messagesRegistered_ = false;
   // The listener as registered: a destroyed component's own id reads empty, so the listener is
   // removed by this copy, made while the component was alive.

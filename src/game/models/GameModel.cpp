@@ -9,10 +9,6 @@ GameModel::GameModel() {
   namespace keys = persistence::keys;
   level = persistence::CustomPrefesUtil::GetCommonData(keys::play_level.name, keys::play_level.defaultValue);
   startLevel = level;
-  _addDataBuffer.reserve(128);
-  _removeIdBuffer.reserve(128);
-  _dirtyTypeBuffer.reserve(8);
-  _saveTypeListBuffer.reserve(256);
 }
 
 }  // namespace game

@@ -41,14 +41,13 @@ ProcessOutTrigger* OutputZone(GameBoard* board) {
 // caller skips its follow-up. A pick-up marks nothing: its source is saved with the drop-off.
 bool PickUp(GameModel& g, const OreCarrier& c, GameModel::OreStack& source, Vector3 spacing,
             std::function<void()> onStart) {
+  const StackLayout layout{c.gridWidth, c.gridHeight, GameModel::kOreItemScale, spacing};
   const int32_t start = Count(*c.stack);
   const int32_t free = c.maxCount - start;
   if (free <= 0) return false;
   const int32_t n = std::min(free, Count(source));
   if (n <= 0) return false;
-  g.TransferOres(
-      c.gridWidth, c.gridHeight, GameModel::kOreItemScale, spacing, source, *c.stack, c.parent, n, start, [](bool) {},
-      std::move(onStart));
+  g.TransferOres(layout, source, *c.stack, c.parent, n, start, [](bool) {}, std::move(onStart));
   return true;
 }
 
@@ -75,16 +74,14 @@ void DropIntoConverter(GameModel& g, const OreCarrier& c, ProcessInputTrigger& i
     // Looked up again on landing: the model may have been rebuilt while the items flew.
     onFinish = [worker = engine::Ref<PlayerCtrl>(c.worker)](bool) {
       if (worker && !worker->carryOre.empty())
-        Models().Game().refreshOresLayout(worker->carryOre, worker->gridWidth, worker->gridHeight,
-                                          GameModel::kOreItemScale, GameModel::kRawOreSpacing);
+        Models().Game().refreshOresLayout(worker->carryOre, OreStacks::Raw(worker->gridWidth, worker->gridHeight));
     };
   }
-  g.TransferOres(input.gridWidth, input.gridHeight, GameModel::kOreItemScale, GameModel::kRawOreSpacing, taken,
-                 g.processInputOres, input.oresParent.Get(), Count(taken), Count(g.processInputOres),
-                 std::move(onFinish), std::move(onStart));
+  g.TransferOres(OreStacks::Raw(input.gridWidth, input.gridHeight), taken, g.processInputOres, input.oresParent.Get(),
+                 Count(taken), Count(g.processInputOres), std::move(onFinish), std::move(onStart));
   if (!carried.empty()) {
     c.SetCarrying(true);
-    g.refreshOresLayout(carried, c.gridWidth, c.gridHeight, GameModel::kOreItemScale, GameModel::kRawOreSpacing);
+    g.refreshOresLayout(carried, OreStacks::Raw(c.gridWidth, c.gridHeight));
   } else {
     c.SetCarrying(false);
   }
@@ -94,38 +91,6 @@ void DropIntoConverter(GameModel& g, const OreCarrier& c, ProcessInputTrigger& i
 }
 
 }  // namespace
-
-void GameModel::TransferOres(int32_t gridWidth, int32_t gridDepth, Vector3 itemScale, Vector3 spacing,
-                             OreStack& sourceList, OreStack& targetList, engine::Transform* targetParent,
-                             int32_t maxTransferCount, int32_t startTargetIndex, std::function<void(bool)> onFinish,
-                             std::function<void()> onStart) {
-  std::vector<OreItem*> batch;
-  if (maxTransferCount > 0) {
-    while (!sourceList.empty() && static_cast<int32_t>(batch.size()) < maxTransferCount) {
-      OreItem* item = sourceList.back().Get();
-      sourceList.pop_back();
-      if (item) batch.push_back(item);  // a destroyed entry is dropped and not counted
-    }
-  }
-  if (batch.empty()) {
-    if (onStart) onStart();
-    if (onFinish) onFinish(true);
-    return;
-  }
-  for (size_t k = 0; k < batch.size(); ++k) {
-    OreItem* item = batch[k];
-    const Vector3 slot =
-        SlotFor(targetList, startTargetIndex + static_cast<int32_t>(k), gridWidth, gridDepth, itemScale, spacing);
-    if (!item->gameObject()->activeSelf()) item->gameObject()->SetActive(true);
-    std::function<void()> landed;
-    if (k + 1 == batch.size() && onFinish) landed = [onFinish] { onFinish(true); };
-    AnimManager::Instance().playOreAnim(item, targetParent, slot, kOreFlyDuration,
-                                        kOreFlyStagger * static_cast<float>(k), std::move(landed), onStart);
-    targetList.emplace_back(item);
-  }
-  if (&sourceList == &collectAreaOres || &targetList == &collectAreaOres)
-    RefreshOresVisibility(&collectAreaOres, collectAreaShowMax);
-}
 
 void GameModel::carryCollectOre() {
   GameBoard* board = gameBoard.Get();
@@ -144,7 +109,7 @@ void GameModel::carryProcessOre() {
   ProcessOutTrigger* out = OutputZone(board);
   if (!worker || !out) return;
   if (!PickUp(*this, OreCarrier::Of(*worker), processOutOres, kProcessedOreSpacing, ResourceInFeedback)) return;
-  refreshOresLayout(processOutOres, out->gridWidth, out->gridHeight, kOreItemScale, kProcessedOreSpacing);
+  refreshOresLayout(processOutOres, OreStacks::Processed(out->gridWidth, out->gridHeight));
   if (!worker->carryOre.empty()) worker->SetCarrying(true);
 }
 
@@ -158,7 +123,7 @@ void GameModel::RobotCarryProcessOre(RobotCtrl* robot) {
   ProcessOutTrigger* out = OutputZone(gameBoard.Get());
   if (!robot || !out) return;
   if (!PickUp(*this, OreCarrier::Of(*robot), processOutOres, kProcessedOreSpacing, nullptr)) return;
-  refreshOresLayout(processOutOres, out->gridWidth, out->gridHeight, kOreItemScale, kProcessedOreSpacing);
+  refreshOresLayout(processOutOres, OreStacks::Processed(out->gridWidth, out->gridHeight));
   if (!robot->carryOre.empty()) robot->SetCarrying(true);
 }
 
@@ -179,8 +144,7 @@ void GameModel::RobotProcessInputOresFunc(RobotCtrl* robot) {
 void GameModel::processOutOresFunc(OreType oreType) {
   ProcessOutTrigger* out = OutputZone(gameBoard.Get());
   if (!out) return;
-  GeneratorOres(oreType, 1, out->gridWidth, out->gridHeight, kOreItemScale, kProcessedOreSpacing, out->oresParent.Get(),
-                processOutOres);
+  GeneratorOres(oreType, 1, OreStacks::Processed(out->gridWidth, out->gridHeight), out->oresParent.Get(), processOutOres);
 }
 
 void GameModel::converProcessInputOres() {

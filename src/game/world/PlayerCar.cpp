@@ -79,26 +79,30 @@ void PlayerCar::StopCarSounds() {
 void PlayerCar::UpdateSpeed() {
   auto factor = BuffFactor(BuffType::CarSpeedUp, ToInt(PropType::CarSpeedUp));
   auto tuning = TuningValue(9);
-  if (!factor || !tuning) return;
-  moveSpeed = Models().Game().GetCarSpeedV() * *factor * *tuning;
+  auto value = Models().Game().GetCarSpeedV();
+  if (!factor || !tuning || !value) return;
+  moveSpeed = *value * *factor * *tuning;
 }
 
 void PlayerCar::UpdateDrillAttack() {
   auto factor = BuffFactor(BuffType::DrillAttackUp, ToInt(PropType::DrillUp));
-  if (!factor) return;
-  attack = Whole(Models().Game().GetCarDrillAttackV() * *factor);
+  auto value = Models().Game().GetCarDrillAttackV();
+  if (!factor || !value) return;
+  attack = Whole(*value * *factor);
 }
 
 void PlayerCar::UpdateCollectRange() {
   auto factor = BuffFactor(BuffType::CollectRangeUp, ToInt(PropType::CollectUp));
-  if (!factor) return;
-  collectRange = Models().Game().GetCarCollectRangeV() * *factor + 1.0f;
+  auto value = Models().Game().GetCarCollectRangeV();
+  if (!factor || !value) return;
+  collectRange = *value * *factor + 1.0f;
 }
 
 void PlayerCar::UpdateCrystalAttack() {
   auto factor = BuffFactor(BuffType::CrystalAttackUp, ToInt(PropType::CrystalUp));
-  if (!factor) return;
-  crystalAttack = Whole(Models().Game().GetCarCrystalAttackV() * *factor);
+  auto value = Models().Game().GetCarCrystalAttackV();
+  if (!factor || !value) return;
+  crystalAttack = Whole(*value * *factor);
 }
 
 }  // namespace game

@@ -63,8 +63,7 @@ void SalePoint::saleCollectOre(RobotCtrl* robot) {
     GameModel::OreStack& target = toTruck ? truck : remain;
     engine::Transform* parent = toTruck ? saleOreParent.Get() : saleRemainParent.Get();
     const int32_t slot = toTruck ? loaded++ : static_cast<int32_t>(remain.size());
-    const engine::Vector3 pos =
-        GameModel::GridSlot(slot, gridWidth, gridHeight, GameModel::kOreItemScale, v.spacing);
+    const engine::Vector3 pos = GameModel::GridSlot(slot, {gridWidth, gridHeight, GameModel::kOreItemScale, v.spacing});
     // The truck leaves once the batch's last item has landed in a full truck; that belongs to the
     // truck's trip, which hooks in here.
     AnimManager::Instance().playOreAnim(batch[k], parent, pos, GameModel::kOreFlyDuration,
@@ -72,7 +71,7 @@ void SalePoint::saleCollectOre(RobotCtrl* robot) {
     target.emplace_back(batch[k]);
   }
   if (!carried.empty()) {
-    g.refreshOresLayout(carried, c.gridWidth, c.gridHeight, GameModel::kOreItemScale, v.spacing);
+    g.refreshOresLayout(carried, {c.gridWidth, c.gridHeight, GameModel::kOreItemScale, v.spacing});
   } else {
     c.SetCarrying(false);
   }
@@ -89,8 +88,8 @@ void SalePoint::saleRemainCollcetOre() {
   // A truck already full leaves at once; that too belongs to the truck's trip.
   if (room <= 0) return;
   if (std::min(room, static_cast<int32_t>(remain.size())) <= 0) return;
-  g.TransferOres(gridWidth, gridHeight, GameModel::kOreItemScale, v.spacing, remain, truck,
-                 saleOreParent.Get(), room, loaded, nullptr, nullptr);
+  g.TransferOres({gridWidth, gridHeight, GameModel::kOreItemScale, v.spacing}, remain, truck, saleOreParent.Get(), room,
+                 loaded, nullptr, nullptr);
   MarkAndLabel({v.truck, v.remain});
 }
 

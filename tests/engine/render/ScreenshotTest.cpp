@@ -8,11 +8,8 @@
 
 #include <SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "../ui/UITestUtil.h"
+#include "OffscreenWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Image.h"
@@ -29,33 +26,8 @@ using orefield::test::UIHarness;
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-// Selects SDL's offscreen driver for the test's lifetime, so a window opens without a display.
-class OffscreenDriver {
- public:
-  OffscreenDriver() {
-    if (const char* v = std::getenv("SDL_VIDEODRIVER")) old_ = v;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  }
-  ~OffscreenDriver() {
-    if (old_) {
-      setenv("SDL_VIDEODRIVER", old_->c_str(), 1);
-    } else {
-      unsetenv("SDL_VIDEODRIVER");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
-// The GL driver keeps allocations it never frees and is unloaded before the leak check, so those
-// leaks have no stack to suppress by name; what the driver allocates while a window is open is not
-// counted. Memory errors are still caught.
-class DriverLeakPause {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan::ScopedDisabler disabler_;
-#endif
-};
+using rendertest::DriverLeakPause;
+using rendertest::OffscreenDriver;
 
 struct Rgb {
   int r, g, b;

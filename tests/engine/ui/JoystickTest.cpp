@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "UITestUtil.h"
@@ -104,6 +105,77 @@ TEST_F(JoystickTest, DisablingTheStickLetsGo) {
   EXPECT_FALSE(stick->isHeld());
   EXPECT_EQ(stick->Direction(), Vector2(0, 0));
   EXPECT_FALSE(background->gameObject()->activeSelf());
+}
+
+class JoystickKeysTest : public JoystickTest {
+ protected:
+  void TearDown() override { Joystick::SetLetterKeysDrive(false); }
+  // One frame after a key change, as the window reports keys in the input phase.
+  void Press(KeyCode k) {
+    Input::HostKeyDown(k);
+    te.Frames(1);
+  }
+  void Lift(KeyCode k) {
+    Input::HostKeyUp(k);
+    te.Frames(1);
+  }
+};
+
+TEST_F(JoystickKeysTest, ArrowKeysMoveTheStickAndTheLastReleaseRecentresIt) {
+  te.Frames(1);
+  Press(KeyCode::UpArrow);
+  EXPECT_TRUE(stick->isHeld());
+  EXPECT_TRUE(background->gameObject()->activeSelf());
+  EXPECT_EQ(stick->Direction(), Vector2(0, 1));
+  EXPECT_EQ(handle->anchoredPosition(), Vector2(0, 100));
+  Press(KeyCode::RightArrow);  // two keys: the unit diagonal
+  EXPECT_NEAR(stick->Horizontal(), 0.70710678f, 1e-5f);
+  EXPECT_NEAR(stick->Vertical(), 0.70710678f, 1e-5f);
+  Lift(KeyCode::UpArrow);
+  EXPECT_EQ(stick->Direction(), Vector2(1, 0));
+  Press(KeyCode::LeftArrow);  // opposite keys cancel, the stick still waits for the last release
+  EXPECT_EQ(stick->Direction(), Vector2(0, 0));
+  Lift(KeyCode::LeftArrow);
+  Press(KeyCode::DownArrow);
+  EXPECT_NEAR(stick->Horizontal(), 0.70710678f, 1e-5f);
+  EXPECT_NEAR(stick->Vertical(), -0.70710678f, 1e-5f);
+  Lift(KeyCode::RightArrow);
+  Lift(KeyCode::DownArrow);
+  EXPECT_FALSE(stick->isHeld());
+  EXPECT_EQ(stick->Direction(), Vector2(0, 0));
+  EXPECT_EQ(handle->anchoredPosition(), Vector2(0, 0));
+  EXPECT_FALSE(background->gameObject()->activeSelf());
+}
+
+TEST_F(JoystickKeysTest, LetterKeysSteerOnlyWhereTheyAreNotDevelopmentKeys) {
+  te.Frames(1);
+  Press(KeyCode::S);
+  EXPECT_EQ(stick->Direction(), Vector2(0, 0));
+  EXPECT_FALSE(stick->isHeld());
+  Lift(KeyCode::S);
+  Joystick::SetLetterKeysDrive(true);
+  const std::pair<KeyCode, Vector2> keys[] = {
+      {KeyCode::W, {0, 1}}, {KeyCode::A, {-1, 0}}, {KeyCode::S, {0, -1}}, {KeyCode::D, {1, 0}}};
+  for (const auto& [key, direction] : keys) {
+    Press(key);
+    EXPECT_EQ(stick->Direction(), direction);
+    Lift(key);
+    EXPECT_EQ(stick->Direction(), Vector2(0, 0));
+  }
+}
+
+TEST_F(JoystickKeysTest, AFingerOnTheStickWinsOverTheKeys) {
+  te.Frames(1);
+  Press(KeyCode::UpArrow);
+  es().PointerDown(centre, 0);
+  es().PointerMove(centre + Vector2(50, 0), 0);
+  te.Frames(1);
+  EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+  EXPECT_FLOAT_EQ(stick->Vertical(), 0.0f);
+  es().PointerUp(centre + Vector2(50, 0), 0);
+  te.Frames(1);  // the key still held takes the stick again
+  EXPECT_EQ(stick->Direction(), Vector2(0, 1));
+  Lift(KeyCode::UpArrow);
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ TEST_F(ItemBaseTest, AnEntryInitialisesOnItsFirstFrameAndClicksWithSoundOnly) {
   h.ui().Click("UI/Layer/Row/Claim");
   EXPECT_EQ(h.sounds, (std::vector<std::string>{"Sounds_click"}));
   EXPECT_TRUE(h.vibrations.empty());
-  te.Get("UI/Layer/Row/Later").SetActive(true);  // inactive at the first frame: no sound
+  te.Get("UI/Layer/Row/Later").SetActive(true);  // inactive at the first frame, shown later: it clicks too
   EXPECT_TRUE(h.ui().Click("UI/Layer/Row/Later"));
-  EXPECT_EQ(h.sounds.size(), 1u);
+  EXPECT_EQ(h.sounds, (std::vector<std::string>{"Sounds_click", "Sounds_click"}));
 
   int before = item->updates;
   te.Frames(2);
@@ -65,8 +65,10 @@ TEST_F(ItemBaseTest, AnEntryInitialisesOnItsFirstFrameAndClicksWithSoundOnly) {
 TEST_F(ItemBaseTest, ADestroyedEntryDropsItsMessagesAndClickListeners) {
   engine::GameObject* row = te.Instantiate(kRow, &h.ui().layer("UI/Layer"));
   te.Frames(1);
-  auto* claim = te.Get("UI/Layer/Row/Claim").GetComponent<engine::Button>();
+  engine::Ref<engine::Button> claim = te.Get("UI/Layer/Row/Claim").GetComponent<engine::Button>();
+  engine::Ref<engine::Button> later = row->transform()->Find("Later")->gameObject()->GetComponent<engine::Button>();
   EXPECT_EQ(claim->onClick().listenerCount(), 1u);
+  EXPECT_EQ(later->onClick().listenerCount(), 1u);  // inactive, yet it clicks once shown
   te.scene().Destroy(row);
   te.Frames(1);
   EXPECT_EQ(Journal().back(), "Row:destroy");

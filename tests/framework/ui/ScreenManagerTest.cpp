@@ -181,12 +181,51 @@ TEST_F(ScreenManagerTest, ActiveButtonsClickWithSoundAndVibration) {
   EXPECT_EQ(h.sounds, (std::vector<std::string>{"Sounds_click"}));
   EXPECT_EQ(h.vibrations, (std::vector<std::pair<int64_t, int32_t>>{{20, 50}}));
 
-  // Inactive when the screen opened: its own listener only.
+  // Inactive when the screen opened and shown later: it clicks too.
   te.Get("UI/Layer/Game/Content/Hidden").SetActive(true);
   EXPECT_TRUE(h.ui().Click("UI/Layer/Game/Content/Hidden"));
   EXPECT_EQ(Journal(), (std::vector<std::string>{"Game:own Btn", "Game:own Hidden"}));
-  EXPECT_EQ(h.sounds.size(), 1u);
-  EXPECT_EQ(h.vibrations.size(), 1u);
+  EXPECT_EQ(h.sounds, (std::vector<std::string>{"Sounds_click", "Sounds_click"}));
+  EXPECT_EQ(h.vibrations, (std::vector<std::pair<int64_t, int32_t>>{{20, 50}, {20, 50}}));
+}
+
+TEST_F(ScreenManagerTest, AScreensOwnCloseClosesThatScreenNotTheFirstOfItsKey) {
+  struct Case {
+    const char* name;
+    bool newerFirst;  // the newer popup closes itself first, else the older does
+  };
+  for (const Case& c : {Case{"newer first", true}, Case{"older first", false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(h.Open("NetErrView", ViewType::PopUp));
+    ASSERT_TRUE(h.Open("NetErrView", ViewType::PopUp));
+    ASSERT_EQ(Layer("UI/PopUp").childCount(), 2);
+    engine::Ref<ProbeView> older = Layer("UI/PopUp").GetChild(0)->gameObject()->GetComponent<ProbeView>();
+    engine::Ref<ProbeView> newer = Layer("UI/PopUp").GetChild(1)->gameObject()->GetComponent<ProbeView>();
+    engine::Ref<ProbeView> first = c.newerFirst ? newer : older;
+    engine::Ref<ProbeView> second = c.newerFirst ? older : newer;
+    first->CloseView();
+    te.Frames(1);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(m().GetViewComp("NetErrView"), second.Get());
+    second->CloseView();
+    te.Frames(1);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(m().IsShowing("NetErrView"));
+  }
+}
+
+TEST_F(ScreenManagerTest, AScreenDestroyedWithoutACloseLeavesNoEntry) {
+  ASSERT_TRUE(h.Open("Game", ViewType::Layer));
+  ASSERT_TRUE(h.Open("NetErrView", ViewType::PopUp));
+  te.scene().Destroy(&te.Get("UI/Layer/Game"));
+  te.Frames(1);
+  EXPECT_FALSE(m().IsShowing("Game"));
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"NetErrView"}));
+  // The key opens again instead of reading as still loading.
+  EXPECT_TRUE(h.Open("Game", ViewType::Layer));
+  EXPECT_NE(m().GetViewComp("Game"), nullptr);
+  EXPECT_TRUE(te.Errors().empty());
 }
 
 TEST_F(ScreenManagerTest, AClosingScreensButtonsDoNothing) {

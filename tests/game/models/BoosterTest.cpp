@@ -124,9 +124,9 @@ TEST_F(BoosterTest, BuffsRefreshTheWorldWhileAttachedAndOnlyWhileThereIsALevel) 
   SetTuning(9, 2.0);
   ItemRow(6).Parameters = {0.5};
   ItemRow(7).Parameters = {5.9};
-  const float carSpeed = game().GetCarSpeedV();
-  const float walk = game().GetPlayerSpeedV();
-  const int carry = static_cast<int>(game().GetPlayerCapacityV());
+  const float carSpeed = game().GetCarSpeedV().value();
+  const float walk = game().GetPlayerSpeedV().value();
+  const int carry = static_cast<int>(game().GetPlayerCapacityV().value());
   struct Case {
     PropType type;
     std::function<float()> value;
@@ -135,13 +135,13 @@ TEST_F(BoosterTest, BuffsRefreshTheWorldWhileAttachedAndOnlyWhileThereIsALevel) 
   const Case cases[] = {
       {PropType::CarSpeedUp, [&] { return car->moveSpeed; }, carSpeed * 1.5f * 2.0f, carSpeed * 2.0f},
       {PropType::DrillUp, [&] { return static_cast<float>(car->attack); },
-       static_cast<float>(static_cast<int>(game().GetCarDrillAttackV() * 2.0f)),
-       static_cast<float>(static_cast<int>(game().GetCarDrillAttackV()))},
-      {PropType::CollectUp, [&] { return car->collectRange; }, game().GetCarCollectRangeV() * 1.5f + 1.0f,
-       game().GetCarCollectRangeV() + 1.0f},
+       static_cast<float>(static_cast<int>(game().GetCarDrillAttackV().value() * 2.0f)),
+       static_cast<float>(static_cast<int>(game().GetCarDrillAttackV().value()))},
+      {PropType::CollectUp, [&] { return car->collectRange; }, game().GetCarCollectRangeV().value() * 1.5f + 1.0f,
+       game().GetCarCollectRangeV().value() + 1.0f},
       {PropType::CrystalUp, [&] { return static_cast<float>(car->crystalAttack); },
-       static_cast<float>(static_cast<int>(game().GetCarCrystalAttackV() * 2.0f)),
-       static_cast<float>(static_cast<int>(game().GetCarCrystalAttackV()))},
+       static_cast<float>(static_cast<int>(game().GetCarCrystalAttackV().value() * 2.0f)),
+       static_cast<float>(static_cast<int>(game().GetCarCrystalAttackV().value()))},
       {PropType::PlayerSpeedUp, [&] { return worker->moveSpeed; }, walk * 1.5f * 1.5f, walk * 1.5f},
       {PropType::PlayerCapacityUp, [&] { return static_cast<float>(worker->maxCarryOreCount); },
        static_cast<float>(carry + 5), static_cast<float>(carry)},
@@ -477,6 +477,41 @@ TEST_F(PropRoutineTest, TheRoutinesDropBoostersOnTheirClockAndRestartOnBoarding)
   collect();
   ASSERT_EQ(driving.size(), 2u);
   for (const auto& id : driving) EXPECT_TRUE(id == "1" || id == "2" || id == "3" || id == "4") << id;
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A random booster on a board without the worker (or without the vehicle it rides) has no place:
+// nothing is made and nothing is left on the map, with one error line.
+TEST_F(PropTest, ABoosterWithNoPlaceLeavesNothingOnTheMap) {
+  struct Case {
+    const char* name;
+    bool riding;  // the worker rides and the vehicle is gone; otherwise the worker is gone
+  };
+  for (const Case c : {Case{"no worker", false}, Case{"riding, no vehicle", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.riding) {
+      worker->inCar = true;
+      board->PlayerCar = nullptr;
+    } else {
+      board->PlayerCtrl = nullptr;
+    }
+    const size_t errors = h.te().Errors().size();
+    game().AddPropItem(PropType::DrillUp);
+    h.te().Frames(30);
+    PumpUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(game().Props.empty());
+    EXPECT_EQ(board->propParent->childCount(), 0) << "the prop made for it is gone";
+    EXPECT_EQ(h.te().Errors().size(), errors + 1);
+    EXPECT_TRUE(Only(Take(), "event booster").empty());
+    board->PlayerCtrl = worker;
+    board->PlayerCar = car;
+    worker->inCar = false;
+  }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class OreSaveTurnTest : public ModelTest {
   }
   void TearDown() override {
     te.engine().RemovePhaseHook(hook_);
-    g().saveAddOreItems.clear();
+    g().saves.saveAddOreItems.clear();
     for (auto* s : {&g().collectAreaOres, &g().onSaleOres, &g().processInputOres}) s->clear();
     ModelTest::TearDown();
   }
@@ -107,7 +107,7 @@ class SaveTiming : public OreSaveTurnTest, public ::testing::WithParamInterface<
 TEST_P(SaveTiming, ATurnRunsOnTheFirstFrameMoreThanTwoSecondsAfterThePreviousOne) {
   const TimingCase& c = GetParam();
   RunTo(c.lastTurn);
-  float& turn = c.stack ? g().lastSaveCollectTime : g().lastSaveOreTime;
+  float& turn = c.stack ? g().saves.lastSaveCollectTime : g().saves.lastSaveOreTime;
   turn = static_cast<float>(c.lastTurn);
   for (size_t i = 0; i < c.marks.size(); ++i) {
     RunTo(c.marks[i]);
@@ -163,8 +163,8 @@ TEST_F(OreSaveTurnTest, WhatArrivesWhileATurnIsUnderWayBelongsToTheNextTurn) {
   Settle();
   EXPECT_EQ(Ids(Models().Storage().OreItemList()), (std::vector<int32_t>{1}));
   EXPECT_EQ(Models().Storage().Trigger_Sale_OreList(), (std::vector<TriggerOre>{TriggerOre(2)}));
-  EXPECT_TRUE(g().needSaveOre);
-  EXPECT_EQ(g().dirtyCollectTypes.count(SaveTriggerType::Sale), 1u);
+  EXPECT_TRUE(g().saves.needSaveOre);
+  EXPECT_EQ(g().saves.dirtyCollectTypes.count(SaveTriggerType::Sale), 1u);
   // The next turn, two seconds later, takes them.
   RunTo(4.6);
   Settle();
@@ -189,16 +189,16 @@ TEST_F(OreSaveTurnTest, AFailedWriteIsTriedAgainOnALaterTurn) {
   const auto errors = te.Errors();
   ASSERT_EQ(errors.size(), 2u);
   for (const auto& e : errors) EXPECT_EQ(e.rfind("SaveBinary", 0), 0u) << e;
-  EXPECT_TRUE(g().needSaveOre);
-  EXPECT_EQ(g().dirtyCollectTypes.count(SaveTriggerType::Sale), 1u);
+  EXPECT_TRUE(g().saves.needSaveOre);
+  EXPECT_EQ(g().saves.dirtyCollectTypes.count(SaveTriggerType::Sale), 1u);
 
   // The disk recovers; the next turn writes both files, and a new launch reads them.
   fs::remove_all(groundFile);
   fs::remove_all(saleFile);
   RunTo(4.6);
   Settle();
-  EXPECT_FALSE(g().needSaveOre);
-  EXPECT_TRUE(g().dirtyCollectTypes.empty());
+  EXPECT_FALSE(g().saves.needSaveOre);
+  EXPECT_TRUE(g().saves.dirtyCollectTypes.empty());
   g().onSaleOres.clear();
   Relaunch();
   EXPECT_EQ(Ids(Models().Storage().OreItemList()), (std::vector<int32_t>{5}));

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "game/models/GameModel.h"
+#include "game/models/OreStacks.h"
 #include "game/world/GameBoard.h"
 #include "game/world/OreItem.h"
 #include "persistence/StorageModel.h"
@@ -33,9 +38,40 @@ TEST(GridSlot, WorkedValuesOnASixBySixGrid) {
                         {0, kProcessed, {-1.5f, 0.095f, -0.6f}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
-    ExpectNear(GameModel::GridSlot(c.index, 6, 6, kScale, c.spacing), c.expected);
+    ExpectNear(GameModel::GridSlot(c.index, {6, 6, kScale, c.spacing}), c.expected);
   }
-  ExpectNear(GameModel::GridSlot(3, 6, 6, kScale, kRaw, true), {0.0f, -100.0f, 0.0f});
+  ExpectNear(GameModel::GridSlot(3, {6, 6, kScale, kRaw}, true), {0.0f, -100.0f, 0.0f});
+}
+
+// The stacks part alone: each save type has a stack of its own, Clear empties all seven, and only
+// a move touching the collect area asks for its re-lay.
+TEST(OreStacks, EverySaveTypeHasItsOwnStackAndClearEmptiesThemAll) {
+  OreStacks stacks;
+  std::set<const OreStacks::OreStack*> seen;
+  for (int t = 1; t <= 7; ++t) {
+    OreStacks::OreStack* stack = stacks.StackOf(static_cast<SaveTriggerType>(t));
+    ASSERT_NE(stack, nullptr) << t;
+    seen.insert(stack);
+    stack->emplace_back();  // an empty handle stands for an item
+  }
+  EXPECT_EQ(seen.size(), 7u);
+  EXPECT_EQ(stacks.StackOf(static_cast<SaveTriggerType>(0)), nullptr);
+  EXPECT_EQ(stacks.StackOf(static_cast<SaveTriggerType>(8)), nullptr);
+  EXPECT_EQ(stacks.StackOf(SaveTriggerType::Collect), &stacks.collectAreaOres);
+  stacks.Clear();
+  for (int t = 1; t <= 7; ++t) EXPECT_TRUE(stacks.StackOf(static_cast<SaveTriggerType>(t))->empty()) << t;
+}
+
+TEST(OreStacks, AMoveOfNothingRunsBothCallbacksAtOnceAndAsksForNoReLay) {
+  OreStacks stacks;
+  OreStacks::OreStack source(3);  // destroyed entries only: dropped, not counted
+  std::vector<std::string> calls;
+  const bool relay = stacks.TransferOres(
+      OreStacks::Raw(6, 6), source, stacks.collectAreaOres, nullptr, 5, 0,
+      [&](bool ok) { calls.push_back(ok ? "finish true" : "finish false"); }, [&] { calls.push_back("start"); });
+  EXPECT_FALSE(relay);
+  EXPECT_TRUE(source.empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"start", "finish true"}));
 }
 
 TEST(OreItemRecords, MergeRoundingAndTheZLine) {
@@ -95,7 +131,7 @@ class OreStackTest : public ModelTest {
 TEST_F(OreStackTest, CollectAreaHidesSlotsPastTheDisplayLimitAndReLaysAfterALoss) {
   auto& g = Models().Game();
   MakeBoard();
-  g.collectAreaShowMax = 72;
+  g.stacks.collectAreaShowMax = 72;
   for (int i = 0; i < 73; ++i) g.collectAreaOres.emplace_back(MakeItem(OreType::Iron));
   g.RefreshOresVisibility(&g.collectAreaOres, 0);
   ExpectNear(g.collectAreaOres[71]->transform()->localPosition(), {0.8f, 0.285f, 0.6f});
@@ -115,7 +151,7 @@ TEST_F(OreStackTest, CollectAreaHidesSlotsPastTheDisplayLimitAndReLaysAfterALoss
   g.RefreshOresVisibility(&g.collectAreaOres, 0);
   ASSERT_EQ(g.collectAreaOres.size(), 72u);
   EXPECT_EQ(g.collectAreaOres[1].Get(), upper);
-  ExpectNear(upper->transform()->localPosition(), GameModel::GridSlot(1, 6, 6, kScale, kRaw));
+  ExpectNear(upper->transform()->localPosition(), GameModel::GridSlot(1, {6, 6, kScale, kRaw}));
   g.collectAreaOres.clear();
   g.onSaleOres.clear();
 }
@@ -124,23 +160,23 @@ TEST_F(OreStackTest, MarksAndQueuesHoldEachEntryOnce) {
   auto& g = Models().Game();
   g.SaveCollect(SaveTriggerType::Sale);
   g.SaveCollect(SaveTriggerType::Sale);
-  EXPECT_EQ(g.dirtyCollectTypes.size(), 1u);
+  EXPECT_EQ(g.saves.dirtyCollectTypes.size(), 1u);
   OreItem* item = MakeItem(OreType::Gold, 7);
   g.AddSaveOreItem(item);
   g.AddSaveOreItem(item);
-  EXPECT_EQ(g.saveAddOreItems.size(), 1u);
-  EXPECT_TRUE(g.needSaveOre);
+  EXPECT_EQ(g.saves.saveAddOreItems.size(), 1u);
+  EXPECT_TRUE(g.saves.needSaveOre);
   // The removal keeps the id read when queued, whatever the pooled object becomes later.
   g.RemoveSaveOreItem(item);
   item->id = 8;
   g.RemoveSaveOreItem(item);
-  EXPECT_EQ(g.saveRemoveOreItems, (std::vector<int32_t>{7, 8}));
-  g.GeneratorOres(OreType::Iron, 0, 6, 6, kScale, kRaw, nullptr, g.onSaleOres);
-  g.GeneratorOres(OreType::Iron, -3, 6, 6, kScale, kRaw, nullptr, g.onSaleOres);
+  EXPECT_EQ(g.saves.saveRemoveOreItems, (std::vector<int32_t>{7, 8}));
+  g.GeneratorOres(OreType::Iron, 0, {6, 6, kScale, kRaw}, nullptr, g.onSaleOres);
+  g.GeneratorOres(OreType::Iron, -3, {6, 6, kScale, kRaw}, nullptr, g.onSaleOres);
   EXPECT_TRUE(g.onSaleOres.empty());
-  g.saveAddOreItems.clear();
-  g.saveRemoveOreItems.clear();
-  g.dirtyCollectTypes.clear();
+  g.saves.saveAddOreItems.clear();
+  g.saves.saveRemoveOreItems.clear();
+  g.saves.dirtyCollectTypes.clear();
 }
 
 TEST_F(OreStackTest, FlushStoresMarkedStacksAndTheGroundQueueAtOnce) {
@@ -160,8 +196,8 @@ TEST_F(OreStackTest, FlushStoresMarkedStacksAndTheGroundQueueAtOnce) {
   ASSERT_EQ(s.OreItemList().size(), 1u);
   EXPECT_EQ(s.OreItemList()[0].Id, 42);
   EXPECT_DOUBLE_EQ(s.OreItemList()[0].Position->X, 1.12);
-  EXPECT_TRUE(g.dirtyCollectTypes.empty());
-  EXPECT_FALSE(g.needSaveOre);
+  EXPECT_TRUE(g.saves.dirtyCollectTypes.empty());
+  EXPECT_FALSE(g.saves.needSaveOre);
   // After a relaunch the stored lists read back.
   g.processInputOres.clear();
   Relaunch();

@@ -119,12 +119,12 @@ TEST_F(PooledTransferTest, AConversionStepTurnsTheTopInputItemIntoOneOutputItem)
   EXPECT_EQ(made->oreType, OreType::IronProcess);
   EXPECT_EQ(made->transform()->parent(), output->oresParent.Get());
   ExpectNearV(made->transform()->localPosition(),
-              GameModel::GridSlot(0, 6, 6, GameModel::kOreItemScale, GameModel::kProcessedOreSpacing));
+              GameModel::GridSlot(0, {6, 6, GameModel::kOreItemScale, GameModel::kProcessedOreSpacing}));
   EXPECT_EQ(Ids(g.processInputOres), (std::vector<int32_t>{copper->id}));
   EXPECT_EQ(g.processInputOres[0].Get(), copper);
   EXPECT_FALSE(iron->gameObject()->activeSelf());
   EXPECT_TRUE(IsFree(typeid(resources::OreIronItem), iron->gameObject()));
-  EXPECT_EQ(g.dirtyCollectTypes, (Marks{SaveTriggerType::ProcessInput, SaveTriggerType::ProcessOut}));
+  EXPECT_EQ(g.saves.dirtyCollectTypes, (Marks{SaveTriggerType::ProcessInput, SaveTriggerType::ProcessOut}));
   EXPECT_EQ(input->progressText, "1/60");
   const auto* quest = Models().DailyQuest().GetDailyQuestSaveModel(4);
   ASSERT_NE(quest, nullptr);
@@ -139,7 +139,7 @@ TEST_F(PooledTransferTest, AnItemConvertedInFlightLandsFirst) {
   GameModel::OreStack source{engine::Ref<OreItem>(gold)};
   std::vector<std::string> calls;
   g.TransferOres(
-      6, 6, GameModel::kOreItemScale, GameModel::kRawOreSpacing, source, g.processInputOres, input->oresParent.Get(), 1,
+      {6, 6, GameModel::kOreItemScale, GameModel::kRawOreSpacing}, source, g.processInputOres, input->oresParent.Get(), 1,
       0, [&](bool) { calls.push_back("landed"); }, nullptr);
   te.Frames(3);
   EXPECT_TRUE(calls.empty());

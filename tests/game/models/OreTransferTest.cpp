@@ -41,7 +41,7 @@ TEST_F(TransferTest, ABatchStaggersItsFlightsAndReportsOnceAfterTheLastLanding) 
     std::vector<float> finishes;
     const float t0 = engine::Time::time();
     g.TransferOres(
-        6, 6, kScale, kRaw, source, target, parent, c.count, 0,
+        {6, 6, kScale, kRaw}, source, target, parent, c.count, 0,
         [&](bool ok) {
           EXPECT_TRUE(ok);
           finishes.push_back(engine::Time::time() - t0);
@@ -62,7 +62,7 @@ TEST_F(TransferTest, ABatchStaggersItsFlightsAndReportsOnceAfterTheLastLanding) 
     EXPECT_NEAR(starts.back(), c.lastStart, 1.5f * kFrame);
     for (int k = 0; k < c.count; ++k) {
       EXPECT_EQ(target[k]->transform()->parent(), parent);
-      ExpectNearV(target[k]->transform()->localPosition(), GameModel::GridSlot(k, 6, 6, kScale, kRaw));
+      ExpectNearV(target[k]->transform()->localPosition(), GameModel::GridSlot(k, {6, 6, kScale, kRaw}));
     }
     te.Seconds(0.5);
     EXPECT_EQ(finishes.size(), 1u);
@@ -83,7 +83,7 @@ TEST_F(TransferTest, WhenNothingMovesBothCallbacksRunAtOnceInOrder) {
     Fill(source, c.sourceCount, 1, OreType::Iron);
     std::vector<std::string> calls;
     g.TransferOres(
-        6, 6, kScale, kRaw, source, target, Node("t"), c.max, 0,
+        {6, 6, kScale, kRaw}, source, target, Node("t"), c.max, 0,
         [&](bool ok) { calls.push_back(ok ? "finish true" : "finish false"); }, [&] { calls.push_back("start"); });
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "finish true"}));
     EXPECT_EQ(source.size(), static_cast<size_t>(c.sourceCount));
@@ -97,7 +97,7 @@ TEST_F(TransferTest, DestroyedEntriesOfTheSourceAreDroppedAndNotCounted) {
   Fill(source, 4, 1, OreType::Iron);  // ids 1..4, top 4
   te.scene().Destroy(source[2]->gameObject());
   te.Frames(1);
-  g.TransferOres(6, 6, kScale, kRaw, source, target, Node("t"), 2, 0, nullptr, nullptr);
+  g.TransferOres({6, 6, kScale, kRaw}, source, target, Node("t"), 2, 0, nullptr, nullptr);
   EXPECT_EQ(Ids(target), (std::vector<int32_t>{4, 2}));
   EXPECT_EQ(Ids(source), (std::vector<int32_t>{1}));
 }
@@ -160,13 +160,13 @@ TEST_F(TransferTest, AnItemOrParentLostOnTheWay) {
     OreItem* last = source.front().Get();  // flies last
     int finished = 0;
     g.TransferOres(
-        1, 1, kScale, kRaw, source, target, parent, 2, 0, [&](bool) { ++finished; }, nullptr);
+        {1, 1, kScale, kRaw}, source, target, parent, 2, 0, [&](bool) { ++finished; }, nullptr);
     te.Seconds(0.2);
     c.lose(last, parent);
     te.Seconds(1.0);
     EXPECT_EQ(finished, c.finishes ? 1 : 0);
     EXPECT_TRUE(te.Errors().empty());
-    g.refreshOresLayout(target, 1, 1, kScale, kRaw);  // a re-lay drops what is gone
+    g.refreshOresLayout(target, {1, 1, kScale, kRaw});  // a re-lay drops what is gone
   }
 }
 
@@ -177,7 +177,7 @@ TEST_F(TransferTest, AMissingTargetParentStartsNoFlight) {
   const Vector3 before = source[0]->transform()->position();
   int calls = 0;
   g.TransferOres(
-      1, 1, kScale, kRaw, source, target, nullptr, 1, 0, [&](bool) { ++calls; }, [&] { ++calls; });
+      {1, 1, kScale, kRaw}, source, target, nullptr, 1, 0, [&](bool) { ++calls; }, [&] { ++calls; });
   EXPECT_EQ(target.size(), 1u) << "the lists still change";
   Settle();
   EXPECT_EQ(calls, 0);
@@ -228,10 +228,10 @@ TEST_F(TransferTest, PickUpsTakeTheTopOfTheSourceUpToTheFreeRoom) {
     const Vector3 spacing = fromOutput ? kProcessed : kRaw;
     // The items that stay keep their slots.
     if (fromOutput)
-      g.refreshOresLayout(source, 6, 6, kScale, kProcessed);
+      g.refreshOresLayout(source, {6, 6, kScale, kProcessed});
     else
       g.RefreshOresVisibility(&source, 0);
-    g.dirtyCollectTypes.clear();
+    g.saves.dirtyCollectTypes.clear();
     Take();
 
     switch (c.op) {
@@ -254,7 +254,7 @@ TEST_F(TransferTest, PickUpsTakeTheTopOfTheSourceUpToTheFreeRoom) {
     for (int k = 0; k < c.expectedMoved; ++k) EXPECT_EQ(carried[c.carried + k]->id, c.source - 1 - k);
     const bool carries = !carried.empty() && c.expectedMoved > 0;
     EXPECT_EQ(robot ? robot->isCarrying : worker->isCarrying, carries);
-    EXPECT_TRUE(g.dirtyCollectTypes.empty()) << "a pick-up marks nothing";
+    EXPECT_TRUE(g.saves.dirtyCollectTypes.empty()) << "a pick-up marks nothing";
 
     Settle();
     const auto later = Take();
@@ -272,11 +272,11 @@ TEST_F(TransferTest, PickUpsTakeTheTopOfTheSourceUpToTheFreeRoom) {
     for (int k = 0; k < c.expectedMoved; ++k) {
       OreItem* item = carried[c.carried + k].Get();
       EXPECT_EQ(item->transform()->parent(), back);
-      ExpectNearV(item->transform()->localPosition(), GameModel::GridSlot(c.carried + k, 1, 1, kScale, spacing));
+      ExpectNearV(item->transform()->localPosition(), GameModel::GridSlot(c.carried + k, {1, 1, kScale, spacing}));
     }
     for (size_t i = 0; i < source.size(); ++i)
       ExpectNearV(source[i]->transform()->localPosition(),
-                  GameModel::GridSlot(static_cast<int32_t>(i), 6, 6, kScale, spacing));
+                  GameModel::GridSlot(static_cast<int32_t>(i), {6, 6, kScale, spacing}));
     carried.clear();
     source.clear();
   }
@@ -308,7 +308,7 @@ TEST_F(TransferTest, APickUpFromTheCollectAreaReLaysWhatStays) {
   g.carryCollectOre();
   EXPECT_EQ(Ids(worker->carryOre), (std::vector<int32_t>{4}));
   ASSERT_EQ(Ids(g.collectAreaOres), (std::vector<int32_t>{0, 1, 3}));
-  ExpectNearV(g.collectAreaOres[2]->transform()->localPosition(), GameModel::GridSlot(2, 6, 6, kScale, kRaw));
+  ExpectNearV(g.collectAreaOres[2]->transform()->localPosition(), GameModel::GridSlot(2, {6, 6, kScale, kRaw}));
 }
 
 // ---- drop-off into the converter ----
@@ -328,7 +328,7 @@ TEST_F(TransferTest, DropOffTakesOnlyConvertibleItemsTopFirstIntoTheFreeInputSlo
     carried.emplace_back(MakeItem(OreType::Iron, 1, OreType::IronProcess));  // A
     carried.emplace_back(MakeItem(OreType::Stone5, 2));                      // B: does not convert
     carried.emplace_back(MakeItem(OreType::Gold, 3, OreType::GoldProcess));  // C
-    g.dirtyCollectTypes.clear();
+    g.saves.dirtyCollectTypes.clear();
     Take();
 
     if (robot)
@@ -340,9 +340,9 @@ TEST_F(TransferTest, DropOffTakesOnlyConvertibleItemsTopFirstIntoTheFreeInputSlo
     EXPECT_EQ(g.processInputOres[55]->id, 3);
     EXPECT_EQ(g.processInputOres[56]->id, 1);
     EXPECT_EQ(Ids(carried), (std::vector<int32_t>{2}));
-    ExpectNearV(carried[0]->transform()->localPosition(), GameModel::GridSlot(0, 1, 1, kScale, kRaw));
+    ExpectNearV(carried[0]->transform()->localPosition(), GameModel::GridSlot(0, {1, 1, kScale, kRaw}));
     EXPECT_EQ(robot ? robot->isCarrying : worker->isCarrying, true);
-    EXPECT_EQ(g.dirtyCollectTypes, (Marks{SaveTriggerType::Collect, SaveTriggerType::ProcessInput}));
+    EXPECT_EQ(g.saves.dirtyCollectTypes, (Marks{SaveTriggerType::Collect, SaveTriggerType::ProcessInput}));
     EXPECT_EQ(input->progressText, "57/60");
     EXPECT_TRUE(Take().empty()) << "the sounds come with the flights";
     // Knocked off its slot meanwhile: the worker's stack is laid again when the last item lands.
@@ -356,10 +356,10 @@ TEST_F(TransferTest, DropOffTakesOnlyConvertibleItemsTopFirstIntoTheFreeInputSlo
     EXPECT_EQ(Lines(later, "sound"), robot ? none : twoOut);
     EXPECT_EQ(Lines(later, "vibrate"), robot ? none : oneVibration);
     ExpectNearV(carried[0]->transform()->localPosition(),
-                robot ? Vector3{5, 5, 5} : GameModel::GridSlot(0, 1, 1, kScale, kRaw));
+                robot ? Vector3{5, 5, 5} : GameModel::GridSlot(0, {1, 1, kScale, kRaw}));
     EXPECT_EQ(g.processInputOres[55]->transform()->parent(), input->oresParent.Get());
-    ExpectNearV(g.processInputOres[55]->transform()->localPosition(), GameModel::GridSlot(55, 6, 6, kScale, kRaw));
-    ExpectNearV(g.processInputOres[56]->transform()->localPosition(), GameModel::GridSlot(56, 6, 6, kScale, kRaw));
+    ExpectNearV(g.processInputOres[55]->transform()->localPosition(), GameModel::GridSlot(55, {6, 6, kScale, kRaw}));
+    ExpectNearV(g.processInputOres[56]->transform()->localPosition(), GameModel::GridSlot(56, {6, 6, kScale, kRaw}));
     g.processInputOres.clear();
     carried.clear();
   }
@@ -388,13 +388,13 @@ TEST_F(TransferTest, DropOffThatTakesNothingChangesNothing) {
     input->progressText = "untouched";
     int id = 1;
     for (OreType out : c.processOuts) worker->carryOre.emplace_back(MakeItem(OreType::Stone4, id++, out));
-    g.dirtyCollectTypes.clear();
+    g.saves.dirtyCollectTypes.clear();
     Take();
     g.processInputOresFunc();
     Settle();
     EXPECT_EQ(worker->carryOre.size(), static_cast<size_t>(c.expectedLeft));
     EXPECT_EQ(g.processInputOres.size(), static_cast<size_t>(c.inputCount));
-    EXPECT_TRUE(g.dirtyCollectTypes.empty());
+    EXPECT_TRUE(g.saves.dirtyCollectTypes.empty());
     EXPECT_EQ(input->progressText, "untouched");
     EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(worker->isCarrying);
@@ -427,7 +427,7 @@ TEST_F(TransferTest, ADestroyedTopInputItemIsDroppedLoggedAndProducesNothing) {
   const auto errors = te.Errors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("converProcessInputOres ?? inputItem==null??"), std::string::npos);
-  EXPECT_EQ(g.dirtyCollectTypes, (Marks{SaveTriggerType::ProcessInput, SaveTriggerType::ProcessOut}));
+  EXPECT_EQ(g.saves.dirtyCollectTypes, (Marks{SaveTriggerType::ProcessInput, SaveTriggerType::ProcessOut}));
   EXPECT_EQ(input->progressText, "1/60");
   EXPECT_TRUE(Lines(Take(), "msg").empty()) << "no task or quest progress for nothing converted";
   EXPECT_EQ(Models().DailyQuest().GetDailyQuestSaveModel(4), nullptr);
@@ -436,7 +436,7 @@ TEST_F(TransferTest, ADestroyedTopInputItemIsDroppedLoggedAndProducesNothing) {
 TEST_F(TransferTest, AConversionOnAnEmptyInputDoesNothing) {
   auto& g = Models().Game();
   g.converProcessInputOres();
-  EXPECT_TRUE(g.dirtyCollectTypes.empty());
+  EXPECT_TRUE(g.saves.dirtyCollectTypes.empty());
   EXPECT_TRUE(te.Errors().empty());
 }
 
@@ -488,7 +488,7 @@ TEST_F(TransferTest, SellingFillsTheParkedTruckThenTheWaitingPile) {
       sale->carReady = c.carReady;
       sale->max_progress = c.capacity;
     }
-    g.dirtyCollectTypes.clear();
+    g.saves.dirtyCollectTypes.clear();
     Take();
 
     if (robot) {
@@ -510,13 +510,13 @@ TEST_F(TransferTest, SellingFillsTheParkedTruckThenTheWaitingPile) {
     for (int32_t id : Ids(remain)) order.push_back(id);
     EXPECT_EQ(order, (std::vector<int32_t>{4, 3, 1}));
     EXPECT_EQ(Ids(carried), (std::vector<int32_t>{2}));
-    ExpectNearV(carried[0]->transform()->localPosition(), GameModel::GridSlot(0, 1, 1, kScale, spacing));
+    ExpectNearV(carried[0]->transform()->localPosition(), GameModel::GridSlot(0, {1, 1, kScale, spacing}));
     EXPECT_EQ(robot ? robot->isCarrying : worker->isCarrying, true) << "still carries the other kind";
     const Marks expectedMarks =
         c.processedPoint
             ? Marks{SaveTriggerType::ProcessOut, SaveTriggerType::ProcessSale, SaveTriggerType::ProcessSaleRemain}
             : Marks{SaveTriggerType::Collect, SaveTriggerType::Sale, SaveTriggerType::SaleRemain};
-    EXPECT_EQ(g.dirtyCollectTypes, expectedMarks);
+    EXPECT_EQ(g.saves.dirtyCollectTypes, expectedMarks);
     const std::string label = std::to_string(c.expectedTruck) + "/" + std::to_string(c.capacity);
     EXPECT_EQ(c.processedPoint ? processSale->progressText : sale->progressText, label);
 
@@ -528,12 +528,12 @@ TEST_F(TransferTest, SellingFillsTheParkedTruckThenTheWaitingPile) {
     for (size_t i = c.truckBefore; i < truck.size(); ++i) {
       EXPECT_EQ(truck[i]->transform()->parent(), truckParent);
       ExpectNearV(truck[i]->transform()->localPosition(),
-                  GameModel::GridSlot(static_cast<int32_t>(i), 6, 6, kScale, spacing));
+                  GameModel::GridSlot(static_cast<int32_t>(i), {6, 6, kScale, spacing}));
     }
     for (size_t i = 0; i < remain.size(); ++i) {
       EXPECT_EQ(remain[i]->transform()->parent(), remainParent);
       ExpectNearV(remain[i]->transform()->localPosition(),
-                  GameModel::GridSlot(static_cast<int32_t>(i), 6, 6, kScale, spacing));
+                  GameModel::GridSlot(static_cast<int32_t>(i), {6, 6, kScale, spacing}));
     }
     truck.clear();
     remain.clear();
@@ -568,7 +568,7 @@ TEST_F(TransferTest, ASaleWithoutItemsOfThePointsKindChangesNothing) {
   g.RobotSaleCollectOre(robot);  // no worker in the level: nothing, also for a robot
   EXPECT_EQ(robot->carryOre.size(), 2u);
   EXPECT_TRUE(g.onSaleOres.empty());
-  EXPECT_TRUE(g.dirtyCollectTypes.empty());
+  EXPECT_TRUE(g.saves.dirtyCollectTypes.empty());
   EXPECT_EQ(sale->progressText, "untouched");
   Settle();
   EXPECT_TRUE(Take().empty());
@@ -598,7 +598,7 @@ TEST_F(TransferTest, AParkedTruckPullsWhatFitsFromTheTopOfTheWaitingPile) {
       processSale->max_progress = c.capacity;
     else
       sale->max_progress = c.capacity;
-    g.dirtyCollectTypes.clear();
+    g.saves.dirtyCollectTypes.clear();
 
     if (c.processedPoint)
       processSale->saleRemainCollcetOre();
@@ -611,12 +611,12 @@ TEST_F(TransferTest, AParkedTruckPullsWhatFitsFromTheTopOfTheWaitingPile) {
     const Marks expected = c.expectedPulled == 0 ? Marks{}
                            : c.processedPoint ? Marks{SaveTriggerType::ProcessSale, SaveTriggerType::ProcessSaleRemain}
                                               : Marks{SaveTriggerType::Sale, SaveTriggerType::SaleRemain};
-    EXPECT_EQ(g.dirtyCollectTypes, expected);
+    EXPECT_EQ(g.saves.dirtyCollectTypes, expected);
     Settle();
     const Vector3 spacing = c.processedPoint ? kProcessed : kRaw;
     for (int k = 0; k < c.expectedPulled; ++k)
       ExpectNearV(truck[c.truckBefore + k]->transform()->localPosition(),
-                  GameModel::GridSlot(c.truckBefore + k, 6, 6, kScale, spacing));
+                  GameModel::GridSlot(c.truckBefore + k, {6, 6, kScale, spacing}));
     EXPECT_TRUE(Lines(Take(), "sound").empty());
     truck.clear();
     remain.clear();

@@ -43,7 +43,7 @@ class TransferTest : public ModelTest {
     for (auto* s : {&g.collectAreaOres, &g.onSaleOres, &g.onSaleRemainOres, &g.processInputOres, &g.processOutOres,
                     &g.onProcessSaleOres, &g.onProcessSaleRemainOres})
       s->clear();
-    g.dirtyCollectTypes.clear();
+    g.saves.dirtyCollectTypes.clear();
     g.gameBoard = nullptr;
     auto& sound = framework::SoundManager::Instance();
     sound.SetVibrator(nullptr);

@@ -31,7 +31,8 @@ TEST_F(UpgradeTest, FreshValuesMatchTheShippedTablesExactly) {
   auto bonus = [&](int type) { return c.GetAccountAttrTotalValue(type, 1); };
   struct Case {
     const char* name;
-    float got, want;
+    std::optional<float> got;
+    float want;
   };
   const Case cases[] = {
       {"player speed", game().GetPlayerSpeedV(), static_cast<float>(c.GetPlayerConfig(1, 1)->Value) + bonus(1)},

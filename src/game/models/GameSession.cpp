@@ -21,6 +21,7 @@
 #include "game/models/CommonModel.h"
 #include "game/models/GameConst.h"
 #include "game/models/GameModel.h"
+#include "game/models/GameSession.h"
 #include "game/screens/LoadingView.h"
 #include "game/screens/ViewPath.h"
 #include "game/world/GameBoard.h"
@@ -41,8 +42,11 @@ void SendEmpty(std::string_view name) {
 
 }  // namespace
 
-engine::Task<> GameModel::loadGame(engine::Transform* root) {
-  if (!gameRoot) gameRoot = root;
+GameSession::GameSession(GameModel& model) : model_(model) {}
+
+engine::Task<> GameSession::loadGame(engine::Transform* root) {
+  GameModel& m = model_;
+  if (!m.gameRoot) m.gameRoot = root;
   const engine::Ref<engine::Transform> parent = root;
   const bool hadParent = root != nullptr;
   setGameState(GameStatus::Ready);
@@ -62,17 +66,17 @@ engine::Task<> GameModel::loadGame(engine::Transform* root) {
   engine::Scene* scene = parent ? parent->gameObject()->scene() : engine::Scene::Active();
   if (!scene) throw std::logic_error("loadGame: there is no scene to build the level in");
   engine::GameObject* level = tmpl->value().Instantiate(*scene, parent.Get());
-  gameMain = level;
+  m.gameMain = level;
   // Activating the copy creates its level board, which rebuilds the level from the save.
   level->SetActive(true);
   level->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
   level->transform()->SetLocalRotation(engine::Quaternion::Identity());
-  gameBoard = level->GetComponent<GameBoard>();
+  m.gameBoard = level->GetComponent<GameBoard>();
   co_await startGame();
 }
 
-engine::Task<> GameModel::startGame() {
-  levelStartTime = NowMs();
+engine::Task<> GameSession::startGame() {
+  model_.levelStartTime = NowMs();
   setGameState(GameStatus::Going);
   GenSessionid();
   const std::weak_ptr<const bool> alive = alive_;
@@ -80,44 +84,39 @@ engine::Task<> GameModel::startGame() {
   if (alive.expired()) co_return;
   co_await framework::UIManager::Instance().LoadLayer(screens::ViewId::Game);
   if (alive.expired()) co_return;
-  ++showGameCount;
+  ++model_.showGameCount;
 }
 
-void GameModel::GenSessionid() {
-  SessionId = CommonModel::GenUUID();
-  framework::Debugger::TypeLog(framework::DebuggerType::Default, "GenSessionid: " + SessionId);
+void GameSession::GenSessionid() {
+  model_.SessionId = CommonModel::GenUUID();
+  framework::Debugger::TypeLog(framework::DebuggerType::Default, "GenSessionid: " + model_.SessionId);
 }
 
-void GameModel::setGameState(GameStatus state) {
-  if (status == state) return;
-  status = state;
+void GameSession::setGameState(GameStatus state) {
+  if (model_.status == state) return;
+  model_.status = state;
   if (state != GameStatus::Lose && state != GameStatus::Win) return;
   SendEmpty(framework::GameEvent::GAME_OVER);
   framework::UIManager::Instance().LoadPanel(screens::ViewId::GameOver).Forget("GameOver");
   platform::LogMgr::Instance().AddLog(state == GameStatus::Win ? "show_win" : "show_lose",
-                                      platform::StringDictionary{{"level", std::to_string(startLevel)},
-                                                                 {"duration", std::to_string(NowMs() - levelStartTime)}});
+                                      platform::StringDictionary{{"level", std::to_string(model_.startLevel)},
+                                                                 {"duration", std::to_string(NowMs() - model_.levelStartTime)}});
 }
 
-void GameModel::clear() {
+void GameSession::clear() {
   // Stored first: a save turn after the stacks are emptied would write empty lists over the level.
-  FlushOreSaves();
-  gameBoard = nullptr;
-  oreItems.clear();
-  collectAreaOres.clear();
-  onSaleOres.clear();
-  onSaleRemainOres.clear();
-  processInputOres.clear();
-  processOutOres.clear();
-  onProcessSaleOres.clear();
-  onProcessSaleRemainOres.clear();
-  Robots.clear();
-  Props.clear();
+  GameModel& m = model_;
+  m.FlushOreSaves();
+  m.gameBoard = nullptr;
+  m.oreItems.clear();
+  m.stacks.Clear();
+  m.Robots.clear();
+  m.Props.clear();
   // With no level board the worker and vehicle refreshes are skipped; a super robot leaves with its buff.
-  buffMgr.Clear(BuffRemoveReason::Dispel);
+  m.buffMgr.Clear(BuffRemoveReason::Dispel);
 }
 
-engine::Task<> GameModel::jumpLevel(int32_t newLevel, bool reset) {
+engine::Task<> GameSession::jumpLevel(int32_t newLevel, bool reset) {
   // The pause panel and the HUD field can ask twice; a second jump would destroy the level the
   // first one is building.
   if (jumpingLevel_) {
@@ -126,10 +125,10 @@ engine::Task<> GameModel::jumpLevel(int32_t newLevel, bool reset) {
   }
   jumpingLevel_ = true;
   struct Running {
-    GameModel* model;
+    GameSession* session;
     std::weak_ptr<const bool> alive;
     ~Running() {
-      if (!alive.expired()) model->jumpingLevel_ = false;
+      if (!alive.expired()) session->jumpingLevel_ = false;
     }
   } running{this, alive_};
   const std::weak_ptr<const bool> alive = alive_;
@@ -139,53 +138,54 @@ engine::Task<> GameModel::jumpLevel(int32_t newLevel, bool reset) {
   if (alive.expired()) co_return;
   const engine::Ref<screens::LoadingView> loadingView = dynamic_cast<screens::LoadingView*>(ui.GetViewComp(screens::ViewId::Loading));
 
-  recyclAll();
+  GameModel& m = model_;
+  m.recyclAll();
   clear();
-  if (newLevel > level || reset) {
+  if (newLevel > m.level || reset) {
     persistence::CustomPrefesUtil::SaveCommonData(persistence::keys::play_level.name, newLevel);
-    level = newLevel;
+    m.level = newLevel;
   }
-  startLevel = newLevel;
-  if (engine::GameObject* old = gameMain.Get()) old->scene()->Destroy(old);
+  m.startLevel = newLevel;
+  if (engine::GameObject* old = m.gameMain.Get()) old->scene()->Destroy(old);
   ui.CloseAllExceptLoading();
 
   co_await engine::Delay(1.0);
   if (alive.expired()) co_return;
-  co_await loadGame(gameRoot.Get());
+  co_await loadGame(m.gameRoot.Get());
   if (alive.expired()) co_return;
   if (loadingView) loadingView->WaitClose(0.5f);
 }
 
-engine::Task<> GameModel::restartGame() { co_await jumpLevel(startLevel, false); }
+engine::Task<> GameSession::restartGame() { co_await jumpLevel(model_.startLevel, false); }
 
-void GameModel::pauseGame() {
-  if (status == GameStatus::Pause) return;
-  pauseStatus = status;
+void GameSession::pauseGame() {
+  if (model_.status == GameStatus::Pause) return;
+  pauseStatus = model_.status;
   setGameState(GameStatus::Pause);
   if (auto* tweens = engine::TweenManager::Current()) tweens->PauseAll();
   SendEmpty(framework::GameEvent::GAME_PAUSE);
 }
 
-void GameModel::resumeGame() {
-  if (status != GameStatus::Pause) return;
+void GameSession::resumeGame() {
+  if (model_.status != GameStatus::Pause) return;
   setGameState(pauseStatus);
   if (auto* tweens = engine::TweenManager::Current()) tweens->ResumeAll();
   SendEmpty(framework::GameEvent::GAME_RESUME);
 }
 
-void GameModel::SetCustomData() {
+void GameSession::SetCustomData() {
   framework::JsonWriter json;
-  json.BeginObject().Key("level").Int(level).EndObject();
+  json.BeginObject().Key("level").Int(model_.level).EndObject();
   platform::PlatformHelper::Platform().SetCustomData(json.str());
 }
 
-void GameModel::LogGuideStart(int32_t step, int32_t op) {
+void GameSession::LogGuideStart(int32_t step, int32_t op) {
   guideStartTime = NowMs();
   platform::LogMgr::Instance().AddLog(
       "guide", platform::StringDictionary{{"type", "guide_start"}, {"step", std::to_string(step)}, {"op", std::to_string(op)}});
 }
 
-void GameModel::LogGuideEnd(int32_t step) {
+void GameSession::LogGuideEnd(int32_t step) {
   if (guideStartTime <= 0) guideStartTime = NowMs();
   platform::LogMgr::Instance().AddLog("guide", platform::StringDictionary{{"type", "guide_end"},
                                                                           {"step", std::to_string(step)},
@@ -194,8 +194,8 @@ void GameModel::LogGuideEnd(int32_t step) {
                                                                           {"reason", "0"}});
 }
 
-void GameModel::FlushSavesForPauseOrQuit() {
-  FlushOreSaves();
+void GameSession::FlushSavesForPauseOrQuit() {
+  model_.FlushOreSaves();
   persistence::CustomPrefesUtil::ForceSave();
 }
 

@@ -1,8 +1,9 @@
-// Boosters, the buffs they give, and boarding and leaving the vehicle.
+// Boosters: placing their props on the map and applying them.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "config/ConfigManager.h"
@@ -27,6 +28,7 @@
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameEnumNames.h"
+#include "game/models/Boosters.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/models/ModelSound.h"
@@ -46,23 +48,9 @@ namespace {
 using engine::Vector3;
 
 constexpr float kPropLife = 30.0f;
-constexpr const char* kFootsteps = "Sounds_footsteps";
 
 void DestroyObject(engine::GameObject* obj) {
   if (obj && obj->scene()) obj->scene()->Destroy(obj);
-}
-
-void SendInCarState() {
-  framework::MessageManager::Instance().SendMessage(framework::GameEvent::Update_Player_InCar_State, nullptr, nullptr);
-}
-
-void SetShown(engine::Component* component, bool shown) {
-  if (component) component->gameObject()->SetActive(shown);
-}
-
-void StopFootsteps() {
-  auto& sound = framework::SoundManager::Instance();
-  if (sound.IsPlaying(kFootsteps)) sound.StopSound(kFootsteps);
 }
 
 // The money effect at a point for a while, taken from and returned to its pool.
@@ -112,36 +100,58 @@ std::shared_ptr<IBuff> MakeBuff(PropType type, const std::string& id, int64_t ms
   }
 }
 
-// Creates, places and registers one prop; nothing when its asset is missing or the level went.
+bool IsFixed(PropType type) {
+  return type == PropType::AssistantUp || type == PropType::SuperAssistant || type == PropType::OreGenFixed;
+}
+
+// Where a new prop goes, decided before anything is made. A fixed kind stands at its birth point
+// (or where its template puts it when the board has none); a random kind goes by the worker's
+// mode and needs the worker, and the vehicle while the worker rides it. Null when there is no
+// place for it.
+std::optional<std::optional<Vector3>> PlaceFor(GameModel& game, GameBoard& board, PropType type) {
+  if (IsFixed(type)) {
+    engine::Ref<engine::Transform> birth;
+    switch (type) {
+      case PropType::AssistantUp: birth = board.prop9Birth; break;
+      case PropType::SuperAssistant: birth = board.prop10Birth; break;
+      default: birth = board.prop1Birth; break;
+    }
+    return birth ? std::optional<Vector3>(birth->position()) : std::optional<Vector3>();
+  }
+  if (!board.PlayerCtrl || (board.PlayerCtrl->inCar && !board.PlayerCar)) return std::nullopt;
+  return std::optional<Vector3>(board.PlayerCtrl->inCar ? game.PropPositionByCar() : game.PropPositionOnFoot());
+}
+
+// Creates, places and registers one prop; nothing when there is no place for it, its asset is
+// missing or the level went. A prop that fails on its way in is destroyed, never left on the map.
 engine::Task<> AddPropItemAsync(PropType propType) {
+  const engine::Ref<GameBoard> placedOn = Models().Game().gameBoard;
+  if (!placedOn) co_return;
+  const auto place = PlaceFor(Models().Game(), *placedOn, propType);
+  if (!place) {
+    engine::Log::Error("booster {}: the level has no worker or vehicle to place it by", ToInt(propType));
+    co_return;
+  }
   engine::Ref<engine::GameObject> obj = co_await Models().Game().GenProp(propType);
   if (!obj) co_return;
   GameModel& game = Models().Game();
-  GameBoard* board = game.gameBoard.Get();
   PropTrigger* prop = obj->GetComponent<PropTrigger>();
-  if (!board || !prop) {
+  if (!placedOn || game.gameBoard != placedOn || !prop) {
     if (!prop) engine::Log::Error("booster {} has no PropTrigger", ToInt(propType));
     DestroyObject(obj.Get());
     co_return;
   }
-  auto existing = std::find_if(game.Props.begin(), game.Props.end(),
-                               [&](const auto& p) { return p && p->propType == propType; });
-  engine::Ref<engine::Transform> fixedPlace;
-  switch (propType) {
-    case PropType::AssistantUp: fixedPlace = board->prop9Birth; break;
-    case PropType::SuperAssistant: fixedPlace = board->prop10Birth; break;
-    case PropType::OreGenFixed: fixedPlace = board->prop1Birth; break;
-    default: break;
-  }
-  const bool fixed = propType == PropType::AssistantUp || propType == PropType::SuperAssistant ||
-                     propType == PropType::OreGenFixed;
-  if (fixed) {
-    if (existing != game.Props.end()) game.RemoveProp(existing->Get(), -1);
-    if (fixedPlace) prop->transform()->SetPosition(fixedPlace->position());
+  try {
+    if (IsFixed(propType)) {
+      auto existing = std::find_if(game.Props.begin(), game.Props.end(),
+                                   [&](const auto& p) { return p && p->propType == propType; });
+      if (existing != game.Props.end()) game.RemoveProp(existing->Get(), -1);
+    }
+    if (*place) prop->transform()->SetPosition(**place);
     prop->Init(propType, kPropLife, propType != PropType::OreGenFixed);
-  } else {
-    prop->transform()->SetPosition(game.isPlayerInCar() ? game.PropPositionByCar() : game.PropPositionOnFoot());
-    prop->Init(propType, kPropLife, true);
+  } catch (...) {
+    DestroyObject(obj.Get());
+    throw;
   }
   game.Props.emplace_back(prop);
   platform::LogMgr::Instance().AddLog(
@@ -150,19 +160,19 @@ engine::Task<> AddPropItemAsync(PropType propType) {
 
 }  // namespace
 
-// ---- Boosters ------------------------------------------------------------------------------
+Boosters::Boosters(GameModel& model) : model_(model) {}
 
-void GameModel::UnlockProp() {
+void Boosters::UnlockProp() {
   Models().Storage().SetIsPropUnlcok(true);
-  if (gameBoard) gameBoard->InitPropGen();
+  if (model_.gameBoard) model_.gameBoard->InitPropGen();
 }
 
-engine::Task<engine::Ref<engine::GameObject>> GameModel::GenProp(PropType propType) {
+engine::Task<engine::Ref<engine::GameObject>> Boosters::GenProp(PropType propType) {
   const std::string location = "Prop_Prop" + std::to_string(ToInt(propType));
   engine::Ref<engine::GameObject> obj = co_await resources::ResManager::Instance().LoadGameobject(location);
   if (!obj) co_return nullptr;
   // The level may have gone while the asset loaded: nothing is left behind for it.
-  GameBoard* board = Models().Game().gameBoard.Get();
+  GameBoard* board = model_.gameBoard.Get();
   if (!board || !board->propParent) {
     DestroyObject(obj.Get());
     co_return nullptr;
@@ -171,23 +181,23 @@ engine::Task<engine::Ref<engine::GameObject>> GameModel::GenProp(PropType propTy
   co_return obj;
 }
 
-void GameModel::AddPropItem(PropType propType) {
+void Boosters::AddPropItem(PropType propType) {
   AddPropItemAsync(propType).Forget("AddPropItem " + std::to_string(ToInt(propType)));
 }
 
-void GameModel::RemoveProp(PropTrigger* propTrigger, int32_t reason) {
+void Boosters::RemoveProp(PropTrigger* propTrigger, int32_t reason) {
   if (!propTrigger) return;
   const PropType type = propTrigger->propType;
   engine::Ref<PropTrigger> handle(propTrigger);
   DestroyObject(propTrigger->gameObject());
-  Props.erase(std::remove(Props.begin(), Props.end(), handle), Props.end());
+  model_.Props.erase(std::remove(model_.Props.begin(), model_.Props.end(), handle), model_.Props.end());
   if (reason < 0) return;
   platform::LogMgr::Instance().AddLog("booster", platform::StringDictionary{{"type", "over"},
                                                                             {"booster_id", std::to_string(ToInt(type))},
                                                                             {"op", std::to_string(reason)}});
 }
 
-void GameModel::UseProp(PropType propType) {
+void Boosters::UseProp(PropType propType) {
   engine::Log::Error("UseProp:{}", EnumName(propType));
   const config::ItemConfigItem* row = config::ConfigManager::Instance().GetItemConfig(ToInt(propType));
   const std::string id = "buff" + EnumName(propType);
@@ -201,7 +211,7 @@ void GameModel::UseProp(PropType propType) {
   switch (propType) {
     case PropType::OreGen:
     case PropType::OreGenFixed:
-      buffMgr.Add(std::make_shared<OreGenBuff>(id, 0));
+      model_.buffMgr.Add(std::make_shared<OreGenBuff>(id, 0));
       break;
     case PropType::MoneyAdd: {
       if (row->Parameters.empty()) {
@@ -209,7 +219,7 @@ void GameModel::UseProp(PropType propType) {
         break;
       }
       Models().Currency().AddMoney(Whole(row->Parameters[0]), 0);
-      GameBoard* board = gameBoard.Get();
+      GameBoard* board = model_.gameBoard.Get();
       if (board && board->PlayerCtrl) {
         const Vector3 at = board->PlayerCtrl->transform()->position() + Vector3{0.0f, 0.5f, 0.0f};
         PlayGetMoney(at, board->eftParent, 2.0f).Forget("money effect");
@@ -217,7 +227,8 @@ void GameModel::UseProp(PropType propType) {
       break;
     }
     default:
-      if (auto buff = MakeBuff(propType, id, ms, static_cast<int32_t>(SuperRobots.size()) + 1)) buffMgr.Add(buff);
+      if (auto buff = MakeBuff(propType, id, ms, static_cast<int32_t>(model_.SuperRobots.size()) + 1))
+        model_.buffMgr.Add(buff);
       break;
   }
   PlayModelSound("Sounds_get_item");
@@ -228,17 +239,18 @@ void GameModel::UseProp(PropType propType) {
                                                                              {"before", "0"},
                                                                              {"after", "0"},
                                                                              {"reason_id", "0"},
-                                                                             {"session_id", SessionId},
+                                                                             {"session_id", model_.SessionId},
                                                                              {"level_id", "1"},
                                                                              {"step_id", "1"}});
 }
 
-Vector3 GameModel::PropPositionByCar() {
-  const Vector3 c = gameBoard->PlayerCar->transform()->position();
-  const engine::Transform* fixedPlace = gameBoard->prop1Birth.Get();
+Vector3 Boosters::PropPositionByCar() {
+  GameBoard& board = *model_.gameBoard;
+  const Vector3 c = board.PlayerCar->transform()->position();
+  const engine::Transform* fixedPlace = board.prop1Birth.Get();
   auto rejected = [&](Vector3 candidate) {
     if (!fixedPlace || Vector3::Distance(candidate, fixedPlace->position()) >= 1.2f) return false;
-    return std::any_of(Ores.begin(), Ores.end(), [&](const auto& ore) {
+    return std::any_of(model_.Ores.begin(), model_.Ores.end(), [&](const auto& ore) {
       return ore && Vector3::Distance(candidate, ore->transform()->position()) < 1.6f;
     });
   };
@@ -252,8 +264,8 @@ Vector3 GameModel::PropPositionByCar() {
   return c;
 }
 
-Vector3 GameModel::PropPositionOnFoot() {
-  const Vector3 p = gameBoard->PlayerCtrl->transform()->position();
+Vector3 Boosters::PropPositionOnFoot() {
+  const Vector3 p = model_.gameBoard->PlayerCtrl->transform()->position();
   const float r = engine::Random::Range(2.0f, 3.0f);
   const Vector3 s = InsideUnitSphere();
   engine::NavMeshHit hit;
@@ -261,90 +273,5 @@ Vector3 GameModel::PropPositionOnFoot() {
   return p;
 }
 
-// ---- Boarding ------------------------------------------------------------------------------
-
-void GameModel::playerInCar() {
-  GameBoard& board = *gameBoard;
-  PlayerCtrl& worker = *board.PlayerCtrl;
-  PlayerCar& car = *board.PlayerCar;
-  if (GameView* hud = gameView.Get()) hud->PlayMaskAnim();
-  worker.inCar = true;
-  worker.transform()->SetParent(car.playerParent.Get(), false);
-  worker.transform()->SetLocalPosition({0, 0, 0});
-  worker.transform()->SetLocalRotation(engine::Quaternion::Identity());
-  worker.SetInCar(true);
-  if (worker.carryOreParent) worker.carryOreParent->gameObject()->SetActive(false);
-  SetShown(board.CarInTrigger.Get(), false);
-  SetShown(board.CarOutTrigger.Get(), true);
-  // Boarding always starts with the drill, whatever the parked vehicle showed.
-  car.ChangeHeadType(CarHeadType::Drill);
-  board.StartPropGen();
-  PlayModelSound("Sounds_tractor_start");
-  car.UpdateCarSound();
-  if (board.CameraCtrl) board.CameraCtrl->UpdateCameraFOV(true);
-  SendInCarState();
-  StopFootsteps();
-  // Early in the tutorial the worker may not leave the vehicle yet.
-  if (Models().Storage().guideSubStep() < 10003) {
-    SetShown(board.CarInTrigger.Get(), false);
-    SetShown(board.CarOutTrigger.Get(), false);
-    if (GameView* hud = gameView.Get()) SetShown(hud->btn_home.Get(), false);
-  }
-}
-
-void GameModel::playerOutCar(bool resetCarPos) {
-  GameBoard& board = *gameBoard;
-  PlayerCtrl& worker = *board.PlayerCtrl;
-  PlayerCar& car = *board.PlayerCar;
-  if (GameView* hud = gameView.Get()) hud->PlayMaskAnim();
-  worker.inCar = false;
-  worker.transform()->SetParent(board.transform(), true);
-  board.initPlayerPos();
-  if (resetCarPos) board.initPlayerCarPos(true);
-  worker.SetInCar(false);
-  if (worker.carryOreParent) worker.carryOreParent->gameObject()->SetActive(true);
-  SetShown(board.CarInTrigger.Get(), true);
-  SetShown(board.CarOutTrigger.Get(), false);
-  board.StartPropGen();
-  if (board.CameraCtrl) board.CameraCtrl->UpdateCameraFOV(true);
-  car.StopCarSounds();
-  SendInCarState();
-
-  auto& storage = Models().Storage();
-  persistence::PlayerCarStateProperty state = storage.car_state();
-  state.headType = ToInt(car.headType);
-  const Vector3 p = car.transform()->position();
-  const Vector3 r = car.transform()->eulerAngles();
-  state.Position = persistence::XYZ{p.x, p.y, p.z};
-  state.Rotate = persistence::XYZ{r.x, r.y, r.z};
-  storage.Setcar_state(state);
-
-  const int32_t step = storage.guideSubStep();
-  if (step == 10015) {
-    LogGuideEnd(10015);
-    storage.SetguideSubStep(10016);
-  } else if (step == 10005) {
-    LogGuideEnd(10005);
-    storage.SetguideSubStep(10006);
-  } else {
-    return;
-  }
-  if (UIGuideCtrl* guide = uiGuideCtrl.Get()) {
-    GameView* hud = gameView.Get();
-    guide->StopGuide(hud && hud->btn_home ? engine::Ref<engine::Transform>(hud->btn_home->transform()) : nullptr);
-  }
-  Models().Game().gameBoard->CheckGuide(true);
-}
-
-bool GameModel::isPlayerInCar() { return gameBoard->PlayerCtrl->inCar; }
-
-bool GameModel::isJoystickMove() {
-  if (!gameBoard) return false;
-  const engine::Joystick* stick = gameBoard->Joystick.Get();
-  if (!stick) return false;
-  const float h = stick->Horizontal();
-  const float v = stick->Vertical();
-  return std::sqrt(h * h + v * v) >= 0.1f;
-}
 
 }  // namespace game

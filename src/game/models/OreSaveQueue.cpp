@@ -1,5 +1,7 @@
 // The two debounced ore saves: the ground-ore list and the seven zone stacks. Records are built on
 // a worker from copies taken on the main thread; the save model is written on the main thread.
+#include "game/models/OreSaveQueue.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,8 +12,8 @@
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Time.h"
-#include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
+#include "game/models/OreStacks.h"
 #include "game/world/OreItem.h"
 #include "persistence/StorageModel.h"
 
@@ -24,17 +26,43 @@ constexpr float kSaveInterval = 2.0f;
 constexpr float kLineZ = 2.3f;
 
 persistence::XYZ Rounded(engine::Vector3 v) {
-  return {GameModel::Round2(v.x), GameModel::Round2(v.y), GameModel::Round2(v.z)};
+  return {OreSaveQueue::Round2(v.x), OreSaveQueue::Round2(v.y), OreSaveQueue::Round2(v.z)};
 }
 
 }  // namespace
 
-double GameModel::Round2(float value) {
+OreSaveQueue::OreSaveQueue(OreStacks& stacks) : stacks_(stacks) {
+  _addDataBuffer.reserve(128);
+  _removeIdBuffer.reserve(128);
+  _dirtyTypeBuffer.reserve(8);
+  _saveTypeListBuffer.reserve(256);
+}
+
+void OreSaveQueue::AddSaveOreItem(OreItem* item) {
+  if (!item) return;
+  if (std::find(saveAddOreItems.begin(), saveAddOreItems.end(), engine::Ref<OreItem>(item)) != saveAddOreItems.end())
+    return;
+  saveAddOreItems.emplace_back(item);
+  needSaveOre = true;
+}
+
+void OreSaveQueue::RemoveSaveOreItem(OreItem* item) {
+  if (!item) return;
+  if (std::find(saveRemoveOreItems.begin(), saveRemoveOreItems.end(), item->id) != saveRemoveOreItems.end()) return;
+  saveRemoveOreItems.push_back(item->id);
+  needSaveOre = true;
+}
+
+void OreSaveQueue::DropPendingAdd(const OreItem* item) {
+  std::erase_if(saveAddOreItems, [item](const engine::Ref<OreItem>& r) { return !r || r.Get() == item; });
+}
+
+double OreSaveQueue::Round2(float value) {
   // nearbyint rounds half to even under the default rounding mode.
   return std::nearbyint(static_cast<double>(value) * 100.0) / 100.0;
 }
 
-std::vector<persistence::OreItemInfo> GameModel::BuildOreItemRecords(std::vector<persistence::OreItemInfo> list,
+std::vector<persistence::OreItemInfo> OreSaveQueue::BuildOreItemRecords(std::vector<persistence::OreItemInfo> list,
                                                                      const std::vector<OreSaveData>& adds,
                                                                      const std::vector<int32_t>& removeIds) {
   for (const auto& a : adds) {
@@ -57,13 +85,13 @@ std::vector<persistence::OreItemInfo> GameModel::BuildOreItemRecords(std::vector
   return list;
 }
 
-std::vector<persistence::OreItemInfo> GameModel::ApplyPasses(std::vector<persistence::OreItemInfo> list,
+std::vector<persistence::OreItemInfo> OreSaveQueue::ApplyPasses(std::vector<persistence::OreItemInfo> list,
                                                              const std::vector<OreSavePass>& passes) {
   for (const auto& pass : passes) list = BuildOreItemRecords(std::move(list), pass.adds, pass.removes);
   return list;
 }
 
-void GameModel::RequeueOrePasses(std::vector<OreSavePass> passes) {
+void OreSaveQueue::RequeueOrePasses(std::vector<OreSavePass> passes) {
   // A failed write needs no passes: the save model's cached list already holds the turn's records
   // and only the file is behind, so an empty pass is enough to have the next turn write it. Passes
   // queued by an even earlier failure stay first: the order of the queue is the order of play.
@@ -72,12 +100,12 @@ void GameModel::RequeueOrePasses(std::vector<OreSavePass> passes) {
   needSaveOre = true;
 }
 
-bool GameModel::collectSaveInFlight(SaveTriggerType type) const {
+bool OreSaveQueue::collectSaveInFlight(SaveTriggerType type) const {
   const auto i = static_cast<size_t>(type);
   return i < 8 && collectGeneration_[i] != collectStored_[i];
 }
 
-void GameModel::UpdateSaveOreItems() {
+void OreSaveQueue::UpdateSaveOreItems() {
   if (!needSaveOre) return;
   const float now = engine::Time::time();
   if (now - lastSaveOreTime <= kSaveInterval) return;
@@ -87,7 +115,7 @@ void GameModel::UpdateSaveOreItems() {
   SaveOreItem(false);  // a failed store sets needSaveOre again
 }
 
-void GameModel::SaveOreItem(bool sync) {
+void OreSaveQueue::SaveOreItem(bool sync) {
   if (saveAddOreItems.empty() && saveRemoveOreItems.empty() && retryPasses_.empty() && !(sync && oreSaveInFlight()))
     return;
   _addDataBuffer.clear();
@@ -119,7 +147,7 @@ void GameModel::SaveOreItem(bool sync) {
     return;
   }
   inflightPasses_ = passes;
-  [](GameModel* self, std::weak_ptr<const bool> alive, uint64_t gen, std::vector<persistence::OreItemInfo> cur,
+  [](OreSaveQueue* self, std::weak_ptr<const bool> alive, uint64_t gen, std::vector<persistence::OreItemInfo> cur,
      std::vector<OreSavePass> ps) -> engine::Task<> {
     co_await engine::SwitchToWorker();
     std::optional<std::vector<persistence::OreItemInfo>> list;
@@ -144,7 +172,7 @@ void GameModel::SaveOreItem(bool sync) {
       .Forget("SaveOreItem");
 }
 
-void GameModel::UpdateSaveCollect() {
+void OreSaveQueue::UpdateSaveCollect() {
   if (dirtyCollectTypes.empty()) return;
   const float now = engine::Time::time();
   if (now - lastSaveCollectTime <= kSaveInterval) return;
@@ -162,8 +190,8 @@ void GameModel::UpdateSaveCollect() {
   for (SaveTriggerType type : _dirtyTypeBuffer) DoSaveCollect(type, false);
 }
 
-void GameModel::DoSaveCollect(SaveTriggerType type, bool sync) {
-  OreStack* stack = StackOf(type);
+void OreSaveQueue::DoSaveCollect(SaveTriggerType type, bool sync) {
+  OreStacks::OreStack* stack = stacks_.StackOf(type);
   if (!stack) return;
   _saveTypeListBuffer.clear();
   for (const auto& ref : *stack)
@@ -178,7 +206,7 @@ void GameModel::DoSaveCollect(SaveTriggerType type, bool sync) {
     if (!StoreStack(type, list)) dirtyCollectTypes.insert(type);
     return;
   }
-  [](GameModel* self, std::weak_ptr<const bool> alive, SaveTriggerType t, uint64_t gen,
+  [](OreSaveQueue* self, std::weak_ptr<const bool> alive, SaveTriggerType t, uint64_t gen,
      std::vector<int32_t> ts) -> engine::Task<> {
     co_await engine::SwitchToWorker();
     std::optional<std::vector<persistence::TriggerOre>> list;
@@ -202,7 +230,7 @@ void GameModel::DoSaveCollect(SaveTriggerType type, bool sync) {
       .Forget("RunSaveCollectAsync");
 }
 
-bool GameModel::StoreStack(SaveTriggerType type, const std::vector<persistence::TriggerOre>& list) {
+bool OreSaveQueue::StoreStack(SaveTriggerType type, const std::vector<persistence::TriggerOre>& list) {
   auto& s = Models().Storage();
   switch (type) {
     case SaveTriggerType::Collect: return s.SetTrigger_CollectArea_OreList(list);
@@ -216,7 +244,7 @@ bool GameModel::StoreStack(SaveTriggerType type, const std::vector<persistence::
   }
 }
 
-void GameModel::FlushOreSaves() {
+void OreSaveQueue::FlushOreSaves() {
   if (needSaveOre || oreSaveInFlight()) {
     // A ground save still in flight is superseded: its snapshot is folded into this one.
     needSaveOre = false;
