@@ -83,7 +83,7 @@ struct AnswerSlot {
 };
 
 // The wait's condition: the slot holds its answer, or `timeoutSeconds` of wall-clock time have
-// passed since `startMs` (0 or less: no limit).
+// passed since `startMs` (0 or less: no limit). Made here, not in the co_await (see WaitUntil).
 template <typename T>
 std::function<bool()> AnsweredOrTimedOut(std::shared_ptr<AnswerSlot<T>> slot, int64_t startMs, int timeoutSeconds) {
   const int64_t limitMs = static_cast<int64_t>(timeoutSeconds) * 1000;
