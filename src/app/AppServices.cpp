@@ -22,7 +22,9 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/ui/UIServices.h"
 #include "game/RegisterGameComponents.h"
+#include "localization/LocalizationMgr.h"
 #include "localization/RegisterComponents.h"
+#include "localization/UILocalize.h"
 #include "engine/render/ImageDecoder.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/FrameworkServices.h"
@@ -34,6 +36,7 @@ namespace orefield {
 bool PrepareServices(const CommandLine& cl) {
   if (!cl.analyticsLog.empty() && !platform::AnalyticsLog::Enable(cl.analyticsLog)) return false;
   platform::ConnectFrameworkServices();
+  localization::LocalizationMgr::Instance().SetRunLanguage(cl.language);
   // Buttons give their click sound through the sound manager.
   framework::UIServices::SetPlaySound([](const std::string& clip, float interval) {
     framework::SoundManager::Instance().PlaySound(clip, interval).Forget("click sound " + clip);
@@ -48,6 +51,8 @@ bool PrepareServices(const CommandLine& cl) {
   engine::RegisterPhysicsComponents();
   engine::RegisterUIComponents();
   engine::RegisterRenderComponents();
+  // Localized texts reach the world's labels too.
+  localization::UILocalize::BindWorldLabel<engine::TextMesh>();
   engine::AudioSystem::RegisterComponentTypes();
   platform::RegisterComponentTypes();
   localization::RegisterComponentTypes();

@@ -14,6 +14,7 @@
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/IdStream.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
   engine::EngineOptions options;
   options.headless = window == nullptr;
   options.seed = cl.seed;
+  // Ids (sessions, advertisements, log lines) draw from their own stream: reproducible under --seed.
+  if (cl.seedGiven) engine::IdStream::Seed(cl.seed);
   // Headless: every awaited load and worker hop completes at a fixed frame.
   options.deterministic = options.headless;
   engine::Engine engine(options);
@@ -89,11 +92,14 @@ int main(int argc, char** argv) {
     engine.Frame();
     ++frame;
   }
+  bool shotFailed = false;
   if (!cl.screenshot.empty()) {
     if (!window) {
       engine::Log::Error("No screenshot: the run has no window");
+      shotFailed = true;
     } else if (!window->SaveScreenshot(cl.screenshot)) {
       engine::Log::Error("Cannot write the screenshot {}", cl.screenshot);
+      shotFailed = true;
     }
   }
   engine.Shutdown();
@@ -101,5 +107,5 @@ int main(int argc, char** argv) {
   persistence::CustomPrefesUtil::ForceSave();
   window.reset();
   engine::Log::Info("orefield stopped after {} frames", frame);
-  return 0;
+  return shotFailed ? 1 : 0;  // a picture asked for and not written is a failed run
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/audio/AudioSource.h"
@@ -38,7 +41,9 @@
 #include "game/world/GameBoard.h"
 #include "game/screens/GameView.h"
 #include "game/screens/LoadingView.h"
+#include "localization/UILocalize.h"
 #include "persistence/DataHander.h"
+#include "persistence/MD5Utils.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformHelper.h"
 #include "platform/PlatformMsg.h"
@@ -247,6 +252,13 @@ const std::vector<std::string> kFirstLaunch = {"app_start",  "regist_start", "re
                                                "loading_start", "update_start", "update_end", "login_start",
                                                "login_end",  "loading_end",  "game_enter"};
 
+TEST_F(StartUpTest, LocalizedTextsReachTheWorldsLabels) {
+  engine::GameObject* go = te.scene().CreateGameObject("Board");
+  auto* label = go->AddComponent<engine::TextMesh>();
+  go->AddComponent<localization::UILocalize>()->SetValue("Iron");
+  EXPECT_EQ(label->text(), "Iron");
+}
+
 TEST_F(StartUpTest, LetterKeysSteerTheStickOnlyOutsideTestBuilds) {
   // In a test build W, A, S and D stay development keys of the level board.
   EXPECT_EQ(engine::Joystick::letterKeysDrive(), !build::kTestBuild);
@@ -257,8 +269,10 @@ TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
   struct Case {
     int32_t savedCount;
     bool registers;
+    int32_t countAfter;  // the largest count saturates
   };
-  for (const Case c : {Case{0, true}, Case{1, false}, Case{6, false}}) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  for (const Case c : {Case{0, true, 1}, Case{1, false, 2}, Case{6, false, 7}, Case{kMax, false, kMax}}) {
     SCOPED_TRACE(c.savedCount);
     if (c.savedCount > 0) {
       // A later launch over the same save: the previous scene and models go first.
@@ -278,7 +292,7 @@ TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
     EXPECT_FALSE(Logged("update_end"));
     EXPECT_EQ(GameMgr::Instance(), mgr);
     // The first launch counts itself before the models exist.
-    EXPECT_EQ(persistence::DataHander::Instance().LoginCount(), c.savedCount + 1);
+    EXPECT_EQ(persistence::DataHander::Instance().LoginCount(), c.countAfter);
     ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
     std::vector<std::string> want = kFirstLaunch;
     if (!c.registers) want.erase(want.begin() + 1, want.begin() + 3);
@@ -386,6 +400,32 @@ TEST_F(StartUpTest, WithoutTheLevelTemplateTheChainEndsWithTheLoadingPopupUp) {
   EXPECT_FALSE(Logged("game_enter"));
   EXPECT_FALSE(h.manager().IsShowing("Game"));
   EXPECT_TRUE(LoadingShown());
+}
+
+TEST_F(StartUpTest, AFirstLaunchHasItsSaveOnDiskOnceTheLevelIsIn) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  ASSERT_TRUE(Logged("game_enter"));
+  // What a new run would load if this one were killed now.
+  engine::Preferences disk((base_ / "save" / std::string(engine::Preferences::kFileName)).string());
+  ASSERT_TRUE(disk.Load());
+  EXPECT_NE(disk.GetString(persistence::MD5Utils::Md5Encript("login_count"), ""), "");
+}
+
+TEST_F(StartUpTest, ANullCellOfTheTextTableDoesNotStopTheStartUp) {
+  const fs::path resources = base_ / "Resources";
+  fs::copy(engine::AssetPaths::ResourcesFolder(), resources, fs::copy_options::recursive);
+  const fs::path table = resources / "Config" / "LanguageConfig.json";
+  auto rows = nlohmann::ordered_json::parse(ReadFile(table));
+  ASSERT_FALSE(rows.empty());
+  rows[0]["English"] = nullptr;
+  rows[0].erase("Hindi");
+  WriteFile(table, rows.dump());
+  engine::Resources::SetFolder(resources);
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  EXPECT_TRUE(Logged("game_enter"));
+  EXPECT_FALSE(ChainFailed());
 }
 
 TEST_F(StartUpTest, TheShippedGameStartsIntoTheHud) {
