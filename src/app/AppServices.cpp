@@ -14,6 +14,7 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/ui/UIServices.h"
 #include "game/RegisterGameComponents.h"
+#include "localization/LocalizationMgr.h"
 #include "localization/RegisterComponents.h"
 #include "engine/render/ImageDecoder.h"
 #include "platform/AnalyticsLog.h"
@@ -27,6 +28,7 @@ namespace orefield {
 bool PrepareServices(const CommandLine& cl) {
   if (!cl.analyticsLog.empty() && !platform::AnalyticsLog::Enable(cl.analyticsLog)) return false;
   platform::ConnectFrameworkServices();
+  localization::LocalizationMgr::Instance().SetRunLanguage(cl.language);
   // Buttons give their click sound through the sound manager.
   framework::UIServices::SetPlaySound([](const std::string& clip, float interval) {
     framework::SoundManager::Instance().PlaySound(clip, interval).Forget("click sound " + clip);

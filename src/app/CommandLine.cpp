@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <algorithm>
 #include <stdexcept>
+
+#include "localization/LanguagePathConfig.h"
 
 namespace orefield {
 namespace {
@@ -34,12 +37,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.frames = ParseNumber<int64_t>(a, value(), 0);
     } else if (a == "--seed") {
       cl.seed = ParseNumber<uint32_t>(a, value(), 0);
+      cl.seedGiven = true;
     } else if (a == "--data-dir") {
       cl.dataDir = value();
       if (cl.dataDir.empty()) throw std::invalid_argument("--data-dir needs a folder");
     } else if (a == "--analytics-log") {
       cl.analyticsLog = value();
       if (cl.analyticsLog.empty()) throw std::invalid_argument("--analytics-log needs a file");
+    } else if (a == "--language") {
+      cl.language = value();
+      const std::vector<std::string> codes = localization::LanguagePathConfig{}.Supports;
+      if (std::find(codes.begin(), codes.end(), cl.language) == codes.end()) {
+        std::string list;
+        for (const std::string& c : codes) list += (list.empty() ? "" : ", ") + c;
+        throw std::invalid_argument("--language needs one of " + list + ", got '" + cl.language + "'");
+      }
     } else if (a == "--screenshot") {
       cl.screenshot = value();
       if (cl.screenshot.empty()) throw std::invalid_argument("--screenshot needs a file");
@@ -54,13 +66,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
   return "usage: orefield [--headless] [--frames N] [--seed S] [--data-dir DIR] [--analytics-log FILE]\n"
-         "               [--screenshot FILE]\n"
+         "                [--language CODE] [--screenshot FILE]\n"
          "  --headless      run without a window (also the fallback when no display opens)\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed of the random source (headless runs are deterministic under it)\n"
          "  --data-dir DIR  folder for the saves (default: $XDG_DATA_HOME/orefield)\n"
          "  --analytics-log FILE\n"
          "                  write every analytics event to FILE, one line each: channel, event, JSON\n"
+         "  --language CODE show the texts in this language for this run (a supported code such as\n"
+         "                  en, ja or th); the saved choice stays\n"
          "  --screenshot FILE\n"
          "                  write a PNG of the window to FILE when the run ends (after --frames N)\n";
 }

@@ -1,6 +1,7 @@
 #include "app/GameMgr.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -85,7 +86,8 @@ engine::Task<> GameMgr::Init() {
     LogBasic({{"type", "regist_start"}, {"retry", "0"}, {"times", "0"}, {"reason", "0"}});
     LogBasic({{"type", "regist_end"}, {"result", "1"}, {"dur", "0"}, {"reason", "0"}});
   }
-  data.SetLoginCount(launches + 1);
+  // Saturates: one more than the largest count would overflow.
+  data.SetLoginCount(launches < std::numeric_limits<int32_t>::max() ? launches + 1 : launches);
 
   game::Models().Init();
   engine::AssetManager::Initialize();
@@ -112,6 +114,9 @@ engine::Task<> GameMgr::Init() {
   if (!self) co_return;
 
   LogBasic({{"type", "game_enter"}, {"dur", Since(chainStart)}});
+  // Once the level is in, the save goes to disk: a first launch killed before its first 60 s or
+  // its first list write still leaves its save.
+  persistence::CustomPrefesUtil::ForceSave();
   framework::SoundManager::Instance().PlayMusic("Sounds_bgm").Forget("music Sounds_bgm");
   if (auto* loading = dynamic_cast<screens::LoadingView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Loading)))
     loading->WaitClose(0.1f);

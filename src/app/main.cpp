@@ -14,6 +14,7 @@
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/IdStream.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
   engine::EngineOptions options;
   options.headless = window == nullptr;
   options.seed = cl.seed;
+  // Ids (sessions, advertisements, log lines) draw from their own stream: reproducible under --seed.
+  if (cl.seedGiven) engine::IdStream::Seed(cl.seed);
   engine::Engine engine(options);
   if (window) window->Attach(engine);
   // A real audio device when a window is open; headless runs record sound silently.

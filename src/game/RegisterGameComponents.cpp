@@ -1,6 +1,7 @@
 #include "game/RegisterGameComponents.h"
 
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/template/ComponentRegistry.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/screens/BuffViewItem.h"
@@ -13,8 +14,10 @@
 #include "game/screens/RewardFlights.h"
 #include "game/screens/SmallScreens.h"
 #include "game/screens/TaskItem.h"
+#include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/JoystickHelper.h"
+#include "game/world/LevelOres.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCtrl.h"
@@ -57,6 +60,7 @@ void RegisterGameComponents() {
   // The worker, its stick helper and the zones of the level template.
   engine::ComponentRegistry::Register<PlayerCtrl>("PlayerCtrl");
   engine::ComponentRegistry::Register<JoystickHelper>("JoystickHelper");
+  engine::ComponentRegistry::Register<CameraCtrl>("CameraCtrl");
   engine::ComponentRegistry::Register<CarInTrigger>("CarInTrigger");
   engine::ComponentRegistry::Register<CarOutTrigger>("CarOutTrigger");
   engine::ComponentRegistry::Register<CollectCollider>("CollectCollider");
@@ -67,6 +71,14 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<ProcessSaleTrigger>("ProcessSaleTrigger");
   // The robot templates carry their agent; its settings stay the engine's defaults.
   engine::ComponentRegistry::Register<engine::NavMeshAgent>("NavMeshAgent");
+  // The objects of the mine site.
+  engine::ComponentRegistry::Register<engine::NavMeshSurface>("NavMeshSurface");
+  engine::ComponentRegistry::Register<PlayerCar>("PlayerCar");
+  engine::ComponentRegistry::Register<CameraCtrl>("CameraCtrl");
+  engine::ComponentRegistry::Register<LevelOres>("LevelOres");
+  engine::ComponentRegistry::Register<BuildingItem>("BuildingItem");
+  engine::ComponentRegistry::Register<GuideCtrl>("GuideCtrl");
+  engine::ComponentRegistry::Register<PlayerUpgradeTrigger>("PlayerUpgradeTrigger");
 }
 
 }  // namespace game

@@ -12,9 +12,17 @@ TEST(CommandLine, ParsesEveryOption) {
   ASSERT_TRUE(cl.frames.has_value());
   EXPECT_EQ(*cl.frames, 600);
   EXPECT_EQ(cl.seed, 42u);
+  EXPECT_TRUE(cl.seedGiven);
   EXPECT_EQ(cl.dataDir, "/tmp/x");
   EXPECT_EQ(cl.analyticsLog, "/tmp/events.log");
   EXPECT_EQ(cl.screenshot, "/tmp/shot.png");
+}
+
+TEST(CommandLine, ALanguageIsOneOfTheTwelveCodes) {
+  for (const char* code : {"en", "hi", "id", "pt", "th", "vi", "es", "ms", "ko", "ja", "fr", "de"}) {
+    EXPECT_EQ(ParseCommandLine({"--language", code}).language, code);
+  }
+  EXPECT_EQ(ParseCommandLine({}).language, "");
 }
 
 TEST(CommandLine, DefaultsRunWindowedForever) {
@@ -22,6 +30,7 @@ TEST(CommandLine, DefaultsRunWindowedForever) {
   EXPECT_FALSE(cl.headless);
   EXPECT_FALSE(cl.frames.has_value());
   EXPECT_EQ(cl.seed, 0u);
+  EXPECT_FALSE(cl.seedGiven);
   EXPECT_EQ(cl.analyticsLog, "");
 }
 
@@ -40,6 +49,9 @@ TEST(CommandLine, RejectsBadInput) {
       {{"--analytics-log", ""}, "--analytics-log needs a file"},
       {{"--screenshot", ""}, "--screenshot needs a file"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"--language"}, "--language needs a value"},
+      {{"--language", "zh"}, "--language needs one of en, hi, id, pt, th, vi, es, ms, ko, ja, fr, de, got 'zh'"},
+      {{"--language", "JA"}, "got 'JA'"},
   };
   for (const Case& c : cases) {
     try {

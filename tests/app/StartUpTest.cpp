@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Joystick.h"
@@ -29,6 +31,7 @@
 #include "game/screens/GameView.h"
 #include "game/screens/LoadingView.h"
 #include "persistence/DataHander.h"
+#include "persistence/MD5Utils.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformHelper.h"
 #include "resources/ObjectPoolMgr.h"
@@ -185,8 +188,10 @@ TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
   struct Case {
     int32_t savedCount;
     bool registers;
+    int32_t countAfter;  // the largest count saturates
   };
-  for (const Case c : {Case{0, true}, Case{1, false}, Case{6, false}}) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  for (const Case c : {Case{0, true, 1}, Case{1, false, 2}, Case{6, false, 7}, Case{kMax, false, kMax}}) {
     SCOPED_TRACE(c.savedCount);
     if (c.savedCount > 0) {
       // A later launch over the same save: the previous scene and models go first.
@@ -208,7 +213,7 @@ TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
     EXPECT_FALSE(Logged("update_end"));
     EXPECT_EQ(GameMgr::Instance(), mgr);
     // The first launch counts itself before the models exist.
-    EXPECT_EQ(persistence::DataHander::Instance().LoginCount(), c.savedCount + 1);
+    EXPECT_EQ(persistence::DataHander::Instance().LoginCount(), c.countAfter);
     ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
     std::vector<std::string> want = kFirstLaunch;
     if (!c.registers) want.erase(want.begin() + 1, want.begin() + 3);
@@ -332,6 +337,32 @@ TEST_F(StartUpTest, WithoutTheLevelTemplateTheChainEndsWithTheLoadingPopupUp) {
   EXPECT_FALSE(Logged("game_enter"));
   EXPECT_FALSE(h.manager().IsShowing("Game"));
   EXPECT_TRUE(LoadingShown());
+}
+
+TEST_F(StartUpTest, AFirstLaunchHasItsSaveOnDiskOnceTheLevelIsIn) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  ASSERT_TRUE(Logged("game_enter"));
+  // What a new run would load if this one were killed now.
+  engine::Preferences disk((base_ / "save" / std::string(engine::Preferences::kFileName)).string());
+  ASSERT_TRUE(disk.Load());
+  EXPECT_NE(disk.GetString(persistence::MD5Utils::Md5Encript("login_count"), ""), "");
+}
+
+TEST_F(StartUpTest, ANullCellOfTheTextTableDoesNotStopTheStartUp) {
+  const fs::path resources = base_ / "Resources";
+  fs::copy(engine::AssetPaths::ResourcesFolder(), resources, fs::copy_options::recursive);
+  const fs::path table = resources / "Config" / "LanguageConfig.json";
+  auto rows = nlohmann::ordered_json::parse(ReadFile(table));
+  ASSERT_FALSE(rows.empty());
+  rows[0]["English"] = nullptr;
+  rows[0].erase("Hindi");
+  WriteFile(table, rows.dump());
+  engine::Resources::SetFolder(resources);
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  EXPECT_TRUE(Logged("game_enter"));
+  EXPECT_FALSE(ChainFailed());
 }
 
 TEST_F(StartUpTest, TheShippedGameStartsIntoTheHud) {

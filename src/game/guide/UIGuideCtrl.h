@@ -44,6 +44,9 @@ class UIGuideCtrl : public framework::ViewBase {
 
   /// Publishes the guide in GameModel.uiGuideCtrl and hides the scene's own hand.
   void OnViewAwake() override;
+  /// Show the first-move hint while "FirstOper" holds, hide it otherwise; arrives with the
+  /// tutorial's screen guide.
+  virtual void showFirstGuide() {}
   void OnViewDestroy() override { StopAllGuides(); }
 
   /// A hand on `targetUI` under `parent` (the guide itself when none); a new request on the same
