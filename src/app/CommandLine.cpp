@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <stdexcept>
@@ -21,6 +22,28 @@ T ParseNumber(const std::string& option, const std::string& text, T min) {
   return value;
 }
 
+// "2026-01-01T00:00:00Z" (UTC) or Unix milliseconds.
+int64_t ParseClock(const std::string& text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  char z = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &sec, &z) == 7 && z == 'Z' &&
+      text.size() == 20 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h < 24 && mi < 60 && sec < 60) {
+    // Days from the civil date (proleptic Gregorian), as in Howard Hinnant's days_from_civil.
+    const int yy = y - (mo <= 2);
+    const int era = (yy >= 0 ? yy : yy - 399) / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const int64_t days = static_cast<int64_t>(era) * 146097 + doe - 719468;
+    return ((days * 24 + h) * 60 + mi) * 60'000LL + sec * 1000LL;
+  }
+  try {
+    return ParseNumber<int64_t>("--clock", text, 0);
+  } catch (const std::invalid_argument&) {
+    throw std::invalid_argument("--clock needs a UTC time like 2026-01-01T00:00:00Z or Unix milliseconds, got '" + text + "'");
+  }
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -38,6 +61,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       cl.seed = ParseNumber<uint32_t>(a, value(), 0);
       cl.seedGiven = true;
+    } else if (a == "--clock") {
+      cl.clockMs = ParseClock(value());
     } else if (a == "--data-dir") {
       cl.dataDir = value();
       if (cl.dataDir.empty()) throw std::invalid_argument("--data-dir needs a folder");
@@ -65,11 +90,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* UsageText() {
-  return "usage: orefield [--headless] [--frames N] [--seed S] [--data-dir DIR] [--analytics-log FILE]\n"
+  return "usage: orefield [--headless] [--frames N] [--seed S] [--clock T] [--data-dir DIR] [--analytics-log FILE]\n"
          "                [--language CODE] [--screenshot FILE]\n"
          "  --headless      run without a window (also the fallback when no display opens)\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed of the random source (headless runs are deterministic under it)\n"
+         "  --clock T       a headless run's UTC clock starts at T (2026-01-01T00:00:00Z or Unix ms)\n"
          "  --data-dir DIR  folder for the saves (default: $XDG_DATA_HOME/orefield)\n"
          "  --analytics-log FILE\n"
          "                  write every analytics event to FILE, one line each: channel, event, JSON\n"

@@ -154,6 +154,8 @@ std::vector<uint8_t> Window::Screenshot() {
 
 namespace engine {
 
+const WorldRenderer::FrameStats& Window::worldStats() const { return impl_->world->lastFrame(); }
+
 bool Window::SaveScreenshot(const std::string& path) {
   std::vector<uint8_t> rgba = Screenshot();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), pixelWidth_, pixelHeight_, 32, pixelWidth_ * 4,

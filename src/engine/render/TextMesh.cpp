@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/UIParticle.h"
 #include "engine/template/ComponentRegistry.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<FollowCamera>("FollowCamera");
   ComponentRegistry::Register<TextMesh>("TextMesh");
+  ComponentRegistry::Register<UIParticle>("UIParticle");
 }
 
 }  // namespace engine

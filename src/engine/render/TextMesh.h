@@ -34,7 +34,7 @@ class TextMesh : public Component {
 };
 
 /// Register the 3D world's component types for templates: Camera, Light, Environment, MeshFilter,
-/// MeshRenderer, LineRenderer, ParticleSystem, Animator, FollowCamera, TextMesh.
+/// MeshRenderer, LineRenderer, ParticleSystem, Animator, FollowCamera, TextMesh, UIParticle.
 void RegisterRenderComponents();
 
 }  // namespace engine

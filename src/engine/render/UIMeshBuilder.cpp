@@ -7,6 +7,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/UIParticle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -89,6 +90,8 @@ void UIMeshBuilder::AddTree(Transform* t, UIMesh& mesh) const {
       AddRawImage(*raw, alpha, mesh);
     } else if (auto* text = dynamic_cast<Text*>(g)) {
       AddText(*text, alpha, mesh);
+    } else if (auto* particles = dynamic_cast<UIParticle*>(g)) {
+      particles->AddTo(mesh, alpha);
     }
   }
   for (Transform* child : t->children()) AddTree(child, mesh);

@@ -41,6 +41,9 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec3 aNormal0;  // the inverse transpose of the model's 3 x 3, per instance
+layout(location = 9) in vec3 aNormal1;
+layout(location = 10) in vec3 aNormal2;
 uniform mat4 uViewProj;
 uniform vec4 uUVTransform;
 out vec3 vNormal;
@@ -51,7 +54,7 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   vUV = aUV * uUVTransform.xy + uUVTransform.zw;
   vColor = aColor;
   gl_Position = uViewProj * world;
@@ -95,6 +98,31 @@ void main() {
   fragColor = vec4(rgb, base.a);
 }
 )";
+
+// One object of an instanced draw: its model matrix and the matrix for its normals.
+struct Instance {
+  Matrix4x4 model;
+  std::array<float, 9> normal;
+};
+
+Instance InstanceOf(const Matrix4x4& m) {
+  // Inverse transpose of the upper 3 x 3: cofactors over the determinant, so a scaled object still
+  // gets normals square to its faces.
+  auto a = [&](int r, int c) { return m(r, c); };
+  std::array<float, 9> cof = {
+      a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1), a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2), a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0),
+      a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2), a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0), a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1),
+      a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1), a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2), a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)};
+  float det = a(0, 0) * cof[0] + a(0, 1) * cof[1] + a(0, 2) * cof[2];
+  float inv = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+  // cof[3 * r + c] is the cofactor of (r, c): the inverse transpose's element (r, c) times det.
+  // Stored by columns for the shader.
+  Instance out{m, {}};
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) out.normal[static_cast<size_t>(c * 3 + r)] = cof[static_cast<size_t>(3 * r + c)] * inv;
+  }
+  return out;
+}
 
 struct Vertex {
   Vector3 position;
@@ -214,25 +242,32 @@ struct WorldRenderer::Impl {
   FrameStats* stats = nullptr;
 
   // Per frame scratch, kept to spare allocations.
-  std::map<std::pair<const Mesh*, const Material*>, std::vector<Matrix4x4>> batches;
-  std::vector<Matrix4x4> shadows;
+  std::map<std::pair<const Mesh*, const Material*>, std::vector<Instance>> batches;
+  std::vector<Instance> shadows;
   std::vector<Transparent> transparent;
   std::vector<Vertex> dynamicVerts;
 
   void SetIdentityInstance() {
-    // Instance attributes off: the model matrix is the identity constant.
+    // Instance attributes off: the model and normal matrices are identity constants.
     for (GLuint i = 0; i < 4; ++i) {
       glVertexAttrib4f(4 + i, i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f, i == 3 ? 1.f : 0.f);
     }
+    for (GLuint i = 0; i < 3; ++i) glVertexAttrib3f(8 + i, i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f);
   }
 
   void BindInstanceAttributes() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (GLuint i = 0; i < 4; ++i) {
       glEnableVertexAttribArray(4 + i);
-      glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
-                            reinterpret_cast<const void*>(static_cast<uintptr_t>(i) * 4 * sizeof(float)));
+      glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(offsetof(Instance, model) + i * 4 * sizeof(float)));
       glVertexAttribDivisor(4 + i, 1);
+    }
+    for (GLuint i = 0; i < 3; ++i) {
+      glEnableVertexAttribArray(8 + i);
+      glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(offsetof(Instance, normal) + i * 3 * sizeof(float)));
+      glVertexAttribDivisor(8 + i, 1);
     }
   }
 
@@ -365,9 +400,9 @@ struct WorldRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture(), fallbackTexture));
   }
 
-  void DrawInstances(const GpuMesh& g, const std::vector<Matrix4x4>& instances) {
+  void DrawInstances(const GpuMesh& g, const std::vector<Instance>& instances) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Matrix4x4)), instances.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
     glBindVertexArray(g.vao);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -570,14 +605,15 @@ void WorldRenderer::Impl::DrawCamera(const Camera& cam, int width, int height, G
     if (r->shadowRadius() > 0.0f) {
       Vector3 p = t->position();
       float d = r->shadowRadius() * 2.0f;
-      shadows.push_back(Matrix4x4::TRS({p.x, env.groundHeight + 0.02f, p.z}, Quaternion::Identity(), {d, 1, d}));
+      shadows.push_back(
+          InstanceOf(Matrix4x4::TRS({p.x, env.groundHeight + 0.02f, p.z}, Quaternion::Identity(), {d, 1, d})));
     }
     if (mat->transparent()) {
       transparent.push_back({Vector3::Distance(t->position(), camPos), r, mesh.get()});
       MeshFor(mesh);
       continue;
     }
-    batches[{mesh.get(), mat}].push_back(t->localToWorldMatrix());
+    batches[{mesh.get(), mat}].push_back(InstanceOf(t->localToWorldMatrix()));
     MeshFor(mesh);
   }
   for (auto it = batches.begin(); it != batches.end();) {
@@ -611,12 +647,12 @@ void WorldRenderer::Impl::DrawCamera(const Camera& cam, int width, int height, G
   // Transparent meshes, far to near.
   std::sort(transparent.begin(), transparent.end(),
             [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
-  std::vector<Matrix4x4> one(1);
+  std::vector<Instance> one(1);
   for (const Transparent& tr : transparent) {
     auto it = meshes.find(tr.mesh);
     if (it == meshes.end()) continue;
     UseMaterial(*tr.renderer->sharedMaterial(), white);
-    one[0] = tr.renderer->transform()->localToWorldMatrix();
+    one[0] = InstanceOf(tr.renderer->transform()->localToWorldMatrix());
     DrawInstances(it->second, one);
   }
   DrawLabels(cam, camPos);

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "../ui/UITestUtil.h"
-#include "OffscreenWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "support/OffscreenWindow.h"
 #include "support/TestEngine.h"
 #include "support/UIHarness.h"
 
@@ -227,6 +229,43 @@ TEST_F(ScreenshotTest, ALabelInEachScriptDrawsInk) {
     EXPECT_EQ(outside, 0);
   }
   Font::SetUILanguage(before);
+/// Counts the application pauses and resumes the engine delivers.
+class PauseCounter : public Component {
+ public:
+  int pauses = 0;
+  int resumes = 0;
+  void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
+};
+
+TEST_F(ScreenshotTest, MinimiseAndRestorePauseAndResumeOnceAndClosingDoesNotPause) {
+  window->Attach(te.engine());
+  auto* counter = GameObject::Create("Counter")->AddComponent<PauseCounter>();
+  auto push = [&](Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = windowEvent;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  te.Frames(2);  // whatever the driver says about the new window
+  const int pausesBefore = counter->pauses, resumesBefore = counter->resumes;
+  push(SDL_WINDOWEVENT_MINIMIZED);
+  push(SDL_WINDOWEVENT_MINIMIZED);  // the window manager may say it twice
+  te.Frames(1);
+  EXPECT_EQ(counter->pauses - pausesBefore, 1);
+  EXPECT_EQ(counter->resumes - resumesBefore, 0);
+  push(SDL_WINDOWEVENT_RESTORED);
+  push(SDL_WINDOWEVENT_RESTORED);
+  te.Frames(1);
+  EXPECT_EQ(counter->pauses - pausesBefore, 1);
+  EXPECT_EQ(counter->resumes - resumesBefore, 1);
+  push(SDL_WINDOWEVENT_CLOSE);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  te.Frames(1);
+  EXPECT_TRUE(te.engine().quitRequested());
+  EXPECT_EQ(counter->pauses - pausesBefore, 1) << "closing the window is no trip to the background";
+  EXPECT_EQ(counter->resumes - resumesBefore, 1);
 }
 
 }  // namespace

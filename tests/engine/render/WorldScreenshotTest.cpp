@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "../ui/UITestUtil.h"
-#include "OffscreenWindow.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -23,11 +22,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/UIParticle.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/RawImage.h"
+#include "support/OffscreenWindow.h"
 #include "support/TestEngine.h"
 #include "support/UIHarness.h"
 
@@ -297,6 +298,25 @@ TEST_F(WorldScreenshotTest, ParticlesDrawAsQuadsFacingTheCamera) {
   Rgb centre = AtWorld(*cam, {0, 0, 0});
   EXPECT_GT(centre.r, 200) << centre;
   EXPECT_LT(centre.b, 60) << centre;
+}
+
+TEST_F(WorldScreenshotTest, ACanvasParticleSystemDrawsOnItsCanvasNotInTheWorld) {
+  MakeEnvironment(te.scene());
+  MakeCamera(te.scene(), {0, 0, -5}, {0, 0, 0});
+  // Centred 60 pixels from the bottom-left corner.
+  auto* rect = uitest::MakeRect(te.scene(), &ui.layer("UI/Layer"), "Coins", {0, 0}, {0, 0}, {0.5f, 0.5f}, {10, 10},
+                                {60, 60});
+  auto* ps = rect->gameObject()->AddComponent<ParticleSystem>();
+  ps->SetPlayOnAwake(false);
+  ps->SetStartSpeed(0);
+  ps->SetStartSize(40);
+  ps->SetStartColor(Color::Red());
+  ps->Emit(1);
+  rect->gameObject()->AddComponent<UIParticle>();
+  EXPECT_TRUE(ps->drawnOnCanvas());
+  Shoot();
+  EXPECT_TRUE(Near(At(60, kHeight - 60), {255, 0, 0}, 10)) << At(60, kHeight - 60);
+  EXPECT_TRUE(Near(At(60, kHeight - 100), {0, 0, 51})) << At(60, kHeight - 100);
 }
 
 // The same world drawn by the ES 3.0 flavour of the shaders in a GLES context, as on phones.
