@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "../engine/render/OffscreenWindow.h"
+#include "support/OffscreenWindow.h"
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
 #include "config/ConfigManager.h"
