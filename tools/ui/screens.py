@@ -36,17 +36,26 @@ def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), size=(100, 100)):
 STRETCH = dict(amin=(0, 0), amax=(1, 1), size=(0, 0))
 
 
+# Nine-slice pictures (docs/pictures.md): their corners keep their size at any rectangle size.
+SLICED = {"GameImg_panel", "GameImg_panelDark", "GameImg_btnGreen", "GameImg_btnYellow", "GameImg_btnBlue",
+          "GameImg_btnRed", "GameImg_btnGrey", "GameImg_barBg", "GameImg_barFill"}
+
+
 def image(color, sprite=None, ray=True):
     fields = {"color": color}
     if sprite:
         fields["sprite"] = sprite
+        if sprite in SLICED:
+            fields["type"] = 1
     if not ray:
         fields["raycastTarget"] = False
     return {"type": "Image", "fields": fields}
 
 
 def text(value, size, key=None):
-    comps = [{"type": "Text", "fields": {"text": value, "fontSize": size, "raycastTarget": False}}]
+    # Long translations shrink to fit their box rather than run out of it.
+    comps = [{"type": "Text", "fields": {"text": value, "fontSize": size, "raycastTarget": False, "bestFit": True,
+                                         "bestFitMinSize": max(14, size // 2)}}]
     if key:
         comps.append({"type": "UILocalize", "fields": {"key": key}})
     return comps
@@ -67,8 +76,15 @@ def fill_label(name, value, size, key=None):
     return node(name, rect(**STRETCH), text(value, size, key))
 
 
+# The button picture of each colour of the look.
+BUTTON_PICTURE = {id(GREEN): "GameImg_btnGreen", id(BLUE): "GameImg_btnBlue", id(RED): "GameImg_btnRed",
+                  id(ACCENT): "GameImg_btnYellow", id(PANEL): "GameImg_panelDark"}
+
+
 def button(name, color, size, pos, amin=(0.5, 0.5), pivot=(0.5, 0.5), children=(), sprite=None, active=True):
-    return node(name, rect(amin, None, pivot, size), [image(color, sprite), {"type": "Button"}], children, pos, active)
+    picture = sprite or BUTTON_PICTURE.get(id(color))
+    tint = WHITE if picture and not sprite else color
+    return node(name, rect(amin, None, pivot, size), [image(tint, picture), {"type": "Button"}], children, pos, active)
 
 
 def screen(name, comp, children, dim=True):
@@ -91,14 +107,15 @@ def head_button(name, key, x):
         fill_label("Text", key, 30, key),
         node("select", rect(amin=(0.5, 0), pivot=(0.5, 1), size=(120, 12)), [image(ACCENT, ray=False)], pos=(0, -8),
              active=False),
-        node("lock", rect(**STRETCH), [image([0, 0, 0, 0.65], "Icon_lock", ray=False)], active=False),
+        node("lock", rect(**STRETCH), [image([0, 0, 0, 0.55], ray=False)], [
+            node("mark", rect(size=(72, 72)), [image(WHITE, "GameImg_lock", ray=False)])], active=False),
     ])
 
 
 def top_button(name, key, y):
     return button(name, PANEL, (150, 150), (-24, y), amin=(1, 1), pivot=(1, 1), children=[
         node("Text", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 50)), text(key, 26, key), pos=(0, 8)),
-        node("red", rect(amin=(1, 1), pivot=(0.5, 0.5), size=(36, 36)), [image(RED, "Icon_reddot", ray=False)],
+        node("red", rect(amin=(1, 1), pivot=(0.5, 0.5), size=(36, 36)), [image(WHITE, "GameImg_redDot", ray=False)],
              pos=(-10, -10), active=False),
     ])
 
@@ -112,7 +129,7 @@ ROW = "tasks/TaskItem/"
 
 
 def task_row():
-    return node("TaskItem", rect(amin=(0, 1), pivot=(0, 1), size=(560, 130)), [image(PANEL), {
+    return node("TaskItem", rect(amin=(0, 1), pivot=(0, 1), size=(560, 130)), [image(WHITE, "GameImg_panelDark"), {
         "type": "TaskItem", "fields": {"_slider": ref(ROW + "Slider"), "_sliderText": ref(ROW + "Slider/Text"),
                                        "_desText1": ref(ROW + "Des1"), "_desText2": ref(ROW + "Des2"), "_finishGo": ref(ROW + "Finish"),
                                        "_icon": ref(ROW + "Icon"), "_claimBtn": ref(ROW + "Finish/btn_claim")}}], [
@@ -122,9 +139,9 @@ def task_row():
         node("Des2", rect(amin=(0, 1), amax=(1, 1), pivot=(0, 1), size=(-290, 56)), text("", 28), pos=(124, -10),
              active=False),
         node("Slider", rect(amin=(0, 0), amax=(1, 0), pivot=(0, 0), size=(-150, 34)),
-             [image([0.2, 0.2, 0.24, 1], ray=False),
+             [image(WHITE, "GameImg_barBg", ray=False),
               {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0, "fillRect": ref(ROW + "Slider/Fill")}}], [
-            node("Fill", rect(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), [image(GREEN, ray=False)]),
+            node("Fill", rect(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), [image(WHITE, "GameImg_barFill", ray=False)]),
             fill_label("Text", "0/1", 26),
         ], pos=(124, 16)),
         node("Finish", rect(**STRETCH), [image([0.25, 0.55, 0.3, 0.35], ray=False)], [
@@ -147,22 +164,21 @@ def hud():
         button("btn_jump", BLUE, (100, 70), (0, 0), amin=(1, 0.5), pivot=(1, 0.5), children=[fill_label("Text", "Go", 28)]),
     ], pos=(24, -920), active=False)
     top = node("top", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 1000)), [], [
-        button("btn_pause", PANEL, (110, 110), (24, -24), amin=(0, 1), pivot=(0, 1),
-               children=[fill_label("Text", "UI_Pause", 24, "UI_Pause")]),
-        node("money", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(340, 90)), [image(DARK, ray=False)], [
-            node("coin", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(64, 64)), [image(ACCENT, "Icon_coin", ray=False)],
+        button("btn_pause", WHITE, (110, 110), (24, -24), amin=(0, 1), pivot=(0, 1), sprite="GameImg_btnPause"),
+        node("money", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(340, 90)), [image(WHITE, "GameImg_panelDark", ray=False)], [
+            node("coin", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(64, 64)), [image(WHITE, "GameImg_coin", ray=False)],
                  pos=(14, 0)),
             node("lb_money", rect(amin=(0, 0), amax=(1, 1), size=(-90, 0)), text("0", 48), pos=(36, 0)),
         ], pos=(0, -28)),
-        node("level", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(300, 60)), [image(DARK, ray=False)],
+        node("level", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(300, 60)), [image(WHITE, "GameImg_panelDark", ray=False)],
              [fill_label("lb_level", "level", 34)], pos=(0, -130)),
         button("btn_audio", WHITE, (110, 110), (-24, -24), amin=(1, 1), pivot=(1, 1)),
         node("player", rect(amin=(0, 1), pivot=(0, 1), size=(300, 90)), [], [
-            node("badge", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(90, 90)), [image(ACCENT, "Icon_star", ray=False)],
+            node("badge", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(90, 90)), [image(WHITE, "GameImg_star", ray=False)],
                  [fill_label("lb_player_level", "1", 40)]),
-            node("exp_bg", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(184, 26)), [image([0.2, 0.2, 0.24, 1], ray=False)], [
+            node("exp_bg", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(184, 26)), [image(WHITE, "GameImg_barBg", ray=False)], [
                 node("rect_player_exp", rect(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)),
-                     [image(BLUE, ray=False)]),
+                     [image(WHITE, "GameImg_barFill", ray=False)]),
             ], pos=(100, 0)),
         ], pos=(24, -160)),
         top_button("btn_1", "UI_Profile", -160), top_button("btn_2", "UI_Quests", -330),
@@ -176,17 +192,17 @@ def hud():
         node("icon", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(90, 90)), [image(WHITE, ray=False)]),
         node("time", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 36)), text("00:00", 26)),
     ], active=False)
-    tip = node("rect_player_tip", rect(size=(360, 80)), [image(DARK, ray=False)], [
+    tip = node("rect_player_tip", rect(size=(360, 80)), [image(WHITE, "GameImg_panelDark", ray=False)], [
         node("icons", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(64, 64)), [], [
-            node("icon0", rect(**STRETCH), [image(WHITE, "Icon_tip0", ray=False)], active=False),
-            node("icon1", rect(**STRETCH), [image(ACCENT, "Icon_tip1", ray=False)], active=False),
+            node("icon0", rect(**STRETCH), [image(WHITE, "GameImg_tipIcon0", ray=False)], active=False),
+            node("icon1", rect(**STRETCH), [image(WHITE, "GameImg_tipIcon1", ray=False)], active=False),
         ], pos=(8, 0)),
         node("text", rect(amin=(0, 0), amax=(1, 1), size=(-84, 0)), text("", 30), pos=(36, 0)),
     ], pos=(0, 0), active=False)
     stick = node("joystick", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 900)),
                  [image([0, 0, 0, 0]), {"type": "Joystick", "fields": {"handleRange": 1, "deadZone": 0}}], [
-        node("bg", rect(size=(300, 300)), [image([1, 1, 1, 0.25], "Icon_joystick_base", ray=False), {"type": "JoystickHelper"}], [
-            node("handle", rect(size=(130, 130)), [image([1, 1, 1, 0.8], "Icon_joystick_knob", ray=False)]),
+        node("bg", rect(size=(300, 300)), [image([1, 1, 1, 0.6], "GameImg_joystickBase", ray=False), {"type": "JoystickHelper"}], [
+            node("handle", rect(size=(130, 130)), [image([1, 1, 1, 0.9], "GameImg_joystickKnob", ray=False)]),
         ]),
     ])
     opers = node("opers", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 360)), [], [
@@ -223,7 +239,7 @@ def hud():
 # ---- Small screens -------------------------------------------------------------------------------
 
 def panel(children, size=(860, 760)):
-    return node("Content", rect(size=size), [image(PANEL)], children)
+    return node("Content", rect(size=size), [image([1, 1, 1, 1], "GameImg_panelDark")], children)
 
 
 def title(key, y=-40, size=52):
@@ -237,7 +253,7 @@ def level_up():
                                              "_rewardStarText": ref("Content/reward/stars")}}
     return screen("LevelUpView", comp, [panel([
         title("UI_LevelUp_Title"),
-        node("badge", rect(size=(220, 220)), [image(ACCENT, "Icon_star", ray=False)],
+        node("badge", rect(size=(220, 220)), [image(WHITE, "GameImg_star", ray=False)],
              [fill_label("level", "1", 96)], pos=(0, 90)),
         node("reward", rect(size=(600, 80)), [], [
             node("label", rect(amin=(0, 0), amax=(0.7, 1), size=(0, 0)), text("UI_LevelUp_Reward", 36, "UI_LevelUp_Reward")),
@@ -262,8 +278,8 @@ def map_view():
     comp = {"type": "MapVew", "fields": {"_content": ref("Content"), "_animType": 2, "btn_close": ref("Content/btn_close")}}
     return screen("MapView", comp, [panel([
         title("UI_Map_Title"),
-        node("map", rect(size=(780, 1100)), [image(WHITE, "Icon_map", ray=False)], pos=(0, -30)),
-        button("btn_close", RED, (90, 90), (-20, -20), amin=(1, 1), pivot=(1, 1), children=[fill_label("Text", "X", 44)]),
+        node("map", rect(size=(780, 1100)), [image(WHITE, "GameImg_map", ray=False)], pos=(0, -30)),
+        button("btn_close", WHITE, (90, 90), (-20, -20), amin=(1, 1), pivot=(1, 1), sprite="GameImg_btnClose"),
     ], size=(900, 1400))])
 
 
@@ -287,7 +303,7 @@ def main_view():
 
 
 def game_guide():
-    fingers = [node(n, rect(size=(120, 120)), [image(WHITE, "Icon_hand_" + n, ray=False)], active=False)
+    fingers = [node(n, rect(size=(120, 120)), [image(WHITE, "GameImg_hand" + n[0].upper() + n[1:], ray=False)], active=False)
                for n in ("rightDown", "leftDown", "rightUp", "leftUp")]
     return {"name": "UI_GameGuide", "layer": 5,
             "components": [rect(**STRETCH), {"type": "UIGuideCtrl", "fields": {"hand": ref("hand")}}],

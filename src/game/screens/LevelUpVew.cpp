@@ -6,6 +6,8 @@
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/models/PlayerModel.h"
+#include "game/world/BuildingItem.h"
+#include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "persistence/StorageModel.h"
 
@@ -36,8 +38,9 @@ void LevelUpVew::CheckGuide() {
   if (models.Game().GetBuildingState(static_cast<int32_t>(game::BuildType::Process)) != 3) return;
   game::GameBoard* board = models.Game().gameBoard.Get();
   if (!board) return;
-  if (!board->CameraCtrl) return;
-  // FOCUS_AFTER_MERGE
+  if (!board->CameraCtrl || !board->BuildProcess) return;
+  // The tutorial's look at the converter, open to build now: the look of its CanBuild state.
+  board->CameraCtrl->SwitchFollower(board->BuildProcess->GetStateTransform(3), {0.0f, 5.0f, -2.5f}, false, 2.0f, 65.0f);
 }
 
 }  // namespace screens

@@ -23,6 +23,7 @@
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
 #include "persistence/StorageModel.h"
+#include "platform/PlatformHelper.h"
 #include "HudFixture.h"
 
 namespace game::test {
@@ -226,7 +227,7 @@ TEST_F(HudPlayTest, TheJoystickIsHandedToTheBoardAndBackUnlessTheBoardIsGone) {
   EXPECT_TRUE(te.Errors().empty());
 }
 
-TEST_F(HudPlayTest, TheTestToolsStayHiddenInTheShippedBuildAndWorkWhereShown) {
+TEST_F(HudPlayTest, TheTestToolsShowOnlyInTestBuildsAndWorkWhereShown) {
   EXPECT_EQ(Active("top/GM"), platform::PlatformHelper::IsTestPackage());
   EXPECT_FALSE(Active("top/node_gm"));
   EXPECT_EQ(h.ui().Label(Path("top/GM/RemoveAdBtn/Text")), "Remove AD: NO");

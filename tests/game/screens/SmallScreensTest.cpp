@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -10,6 +12,8 @@
 #include "game/screens/EventPermeate.h"
 #include "game/screens/LoadingView.h"
 #include "game/screens/SmallScreens.h"
+#include "game/world/BuildingItem.h"
+#include "game/world/CameraCtrl.h"
 #include "HudFixture.h"
 
 namespace game::test {
@@ -36,6 +40,45 @@ TEST_F(SmallScreensTest, TheLevelUpPanelShowsTheNewLevelAndItsStarAndCloses) {
   EXPECT_EQ(h.ui().Label(path + "/Content/Title"), "Level Up!");
   ASSERT_TRUE(h.ui().Click(path + "/Content/btn_close"));
   EXPECT_FALSE(h.manager().IsShowing("LevelUpView"));
+}
+
+TEST_F(SmallScreensTest, ClosingTheLevelUpPanelAtTheConverterStepTurnsTheCameraToTheConverter) {
+  engine::Scene& scene = te.scene();
+  engine::Transform* root = board().transform();
+  auto* cameraObject = scene.CreateGameObject("Main Camera", root);
+  cameraObject->AddComponent<engine::Camera>();
+  auto* follow = cameraObject->AddComponent<engine::FollowCamera>();
+  auto* ctrl = scene.CreateGameObject("CameraCtrl", root)->AddComponent<CameraCtrl>();
+  ctrl->camera = follow;
+  board().CameraCtrl = ctrl;
+  auto* converter = scene.CreateGameObject("BuildProcess", root)->AddComponent<BuildingItem>();
+  converter->buildType = BuildType::Process;
+  for (const char* look : {"hide", "lock", "canBuild", "finish"}) scene.CreateGameObject(look, converter->transform());
+  board().BuildProcess = converter;
+  te.Frames(1);
+
+  struct Case {
+    int32_t step, state;
+    bool turns;
+  };
+  const Case cases[] = {{10021, 3, true}, {10020, 3, false}, {10022, 3, false}, {10021, 2, false}, {10021, 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.step) + " state " + std::to_string(c.state));
+    SetStep(c.step);
+    g().SetBuildingState(static_cast<int32_t>(BuildType::Process), c.state);
+    follow->SetFollow(nullptr);
+    Open("LevelUpView", framework::ViewType::Panel);
+    te.Seconds(0.4);
+    framework::UIManager::Instance().CloseView("LevelUpView");
+    te.Seconds(0.4);  // the closing animation, then the panel is destroyed
+    EXPECT_EQ(ctrl->IsAniming(), c.turns);
+    EXPECT_EQ(follow->follow(), c.turns ? converter->GetStateTransform(3) : nullptr);
+    if (c.turns) {
+      EXPECT_EQ(follow->followOffset(), engine::Vector3(0.0f, 5.0f, -2.5f));
+      EXPECT_FLOAT_EQ(follow->fieldOfView(), 65.0f);
+    }
+    te.Seconds(3.0);  // the focus ends
+  }
 }
 
 TEST_F(SmallScreensTest, TheNetworkPopupRetriesAndClosesOnceOnline) {

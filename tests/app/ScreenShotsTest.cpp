@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/OffscreenWindow.h"
+#include "app/AppServices.h"
+#include "app/GameMgr.h"
+#include "config/ConfigManager.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/Resources.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Text.h"
+#include "framework/message/MessageManager.h"
+#include "framework/ui/UIManager.h"
+#include "game/models/CurrencyModel.h"
+#include "game/models/GameModel.h"
+#include "game/models/ModelMgr.h"
+#include "game/models/TaskModel.h"
+#include "game/screens/GameView.h"
+#include "game/world/GameBoard.h"
+#include "localization/Localization.h"
+#include "localization/UILocalize.h"
+#include "persistence/StorageModel.h"
+#include "platform/PlatformHelper.h"
+#include "resources/ObjectPoolMgr.h"
+#include "support/TestEngine.h"
+#include "support/framework/ScreenHarness.h"
+
+namespace orefield::test {
+namespace {
+
+namespace fs = std::filesystem;
+using game::Models;
+
+// The window of the pictures: half the reference screen in each direction.
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+/// The shipped game in one language with a window, the HUD over the level and each small screen
+/// over it, every shown label checked for a real text. With OREFIELD_SHOTS_DIR set, the pictures
+/// are written there as <screen>_<language>.png (the README shows them from docs/screens).
+class ScreenShotsTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  ScreenShotsTest() {
+    dir_ = fs::temp_directory_path() / ("orefield-shots-" + std::to_string(::getpid()) + "-" + GetParam());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::Application::SetPersistentDataPath(dir_.string());
+  }
+  ~ScreenShotsTest() override {
+    engine::Application::SetPersistentDataPath("");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void SetUp() override {
+    window_ = engine::Window::TryOpen("shots", kWidth, kHeight);
+    if (!window_) GTEST_SKIP() << "SDL's offscreen driver gives no OpenGL 3.3 window here";
+    CommandLine cl;
+    cl.language = GetParam();
+    ASSERT_TRUE(PrepareServices(cl));
+    engine::AssetPaths::SetRoot({});
+    engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
+    te.scene().CreateGameObject("Game");
+    te.scene().CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
+    te.scene().CreateGameObject("GameMgr")->AddComponent<GameMgr>();
+    ASSERT_TRUE(RunUntil([&] {
+      return Models().IsInited() && Models().Game().gameBoard && !h.manager().IsShowing("Loading") &&
+             h.manager().GetViewComp("Game") != nullptr;
+    }));
+  }
+  void TearDown() override {
+    if (Models().IsInited()) Models().Reset();
+    platform::PlatformHelper::SetPlatform(nullptr);
+    auto& tables = config::ConfigManager::Instance();
+    tables.AccountLevelConfig.clear();
+    tables.MainTaskConfig.clear();
+    tables.DailyQuestConfigItems.clear();
+  }
+
+  bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      te.Frames(1);
+      h.clock().Advance(16);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+  /// Frames for half a second of game time and of real time: opening animations and pictures.
+  void Settle() {
+    for (int i = 0; i < 30; ++i) {
+      te.Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  /// The HUD past the tutorial, with money, tasks, boosters and the tip over the worker.
+  void DressTheHud() {
+    game::GameView& hud = *Models().Game().gameView;
+    Models().Storage().SetguideSubStep(99999);
+    Models().Storage().SetIsTaskUnlcok(true);
+    hud.UpdateIndiviBtn();
+    hud.UpdateDailyQuestBtn();
+    hud.UpdateMapBtn();
+    if (engine::Transform* gm = hud.transform()->Find("top/GM")) gm->gameObject()->SetActive(false);  // test tools
+    Models().Currency().AddMoney(12345, 0);
+    Models().Task().SaveList = {{2001, 10, 1, 0}, {2002, 7, 0, 0}};
+    framework::MessageManager::Instance().SendMessage("task_update");
+    hud.AddBuff(game::BuffType::PlayerSpeedUp, 95);
+    hud.AddBuff(game::BuffType::CarSpeedUp, 30);
+    hud.ShowPlayerTip(engine::Ref<engine::Transform>(Models().Game().gameBoard->PlayerCtrl->transform()),
+                      localization::Localization::Get("MAX CAPACITY"), 0);
+  }
+
+  /// Every shown label holds a text: a keyed label its key's text in the language, no label the
+  /// bare name of a key.
+  void ExpectRealTexts() {
+    const auto& table = localization::Localization::LanguageDic();
+    std::vector<engine::Text*> labels;
+    Collect(te.Get("UI").transform(), labels);
+    for (engine::Text* label : labels) {
+      SCOPED_TRACE(label->gameObject()->GetPath());
+      if (auto* keyed = label->GetComponent<localization::UILocalize>()) {
+        EXPECT_FALSE(label->text().empty());
+        EXPECT_EQ(label->text(), localization::Localization::Get(keyed->key));
+      }
+      if (!label->text().empty() && table.count(label->text())) {
+        EXPECT_EQ(label->text(), localization::Localization::Get(label->text())) << "a bare key";
+      }
+    }
+  }
+
+  void Shoot(const std::string& screen) {
+    Settle();
+    ExpectRealTexts();
+    if (const char* dir = std::getenv("OREFIELD_SHOTS_DIR")) {
+      fs::create_directories(dir);
+      EXPECT_TRUE(window_->SaveScreenshot((fs::path(dir) / (screen + "_" + GetParam() + ".png")).string()));
+    } else {
+      const std::vector<uint8_t> shot = window_->Screenshot();
+      EXPECT_EQ(shot.size(), static_cast<size_t>(window_->pixelWidth()) * static_cast<size_t>(window_->pixelHeight()) * 4);
+    }
+  }
+
+  void OpenAndShoot(const char* key, framework::ViewType type) {
+    ASSERT_TRUE(h.Open(key, type));
+    Shoot(key);
+    h.manager().CloseView(key);
+    Settle();
+  }
+
+  static void Collect(engine::Transform* t, std::vector<engine::Text*>& out) {
+    if (!t->gameObject()->activeInHierarchy()) return;
+    if (auto* label = t->GetComponent<engine::Text>()) out.push_back(label);
+    for (int i = 0; i < t->childCount(); ++i) Collect(t->GetChild(i), out);
+  }
+
+  engine::rendertest::OffscreenDriver driver_;
+  engine::rendertest::DriverLeakPause pause_;
+  TestEngine te;
+  ScreenHarness h{te};
+  std::unique_ptr<engine::Window> window_;
+  fs::path dir_;
+};
+
+TEST_P(ScreenShotsTest, TheHudOverTheLevelAndTheSmallScreensShowRealTexts) {
+  DressTheHud();
+  Shoot("hud");
+  OpenAndShoot("LevelUpView", framework::ViewType::Panel);
+  OpenAndShoot("NetErrView", framework::ViewType::PopUp);
+  OpenAndShoot("MapView", framework::ViewType::Layer);
+  Models().Game().status = game::GameStatus::Win;
+  OpenAndShoot("GameOver", framework::ViewType::Panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace orefield::test
