@@ -13,7 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -122,7 +124,8 @@ struct ContactRecord {
 template <typename Value>
 class FlatMap {
  public:
-  Value* Find(uint64_t key) {
+  Value* Find(uint64_t key) { return const_cast<Value*>(std::as_const(*this).Find(key)); }
+  const Value* Find(uint64_t key) const {
     if (slots_.empty()) return nullptr;
     for (size_t i = Hash(key);; i = (i + 1) & mask_) {
       if (slots_[i].key == key) return &slots_[i].value;
@@ -205,6 +208,8 @@ class EntryList {
   size_t size() const { return items_.size(); }
   auto begin() { return items_.begin(); }
   auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
   void clear() { items_.clear(); }
 
  private:
@@ -278,6 +283,8 @@ struct WorldState {
 
   void Step(float dt);
   void Deliver();
+  /// See PhysicsWorld::Validate.
+  std::vector<std::string> Validate() const;
 
   bool LayersCollide(int a, int b) const { return ((layerMask[static_cast<size_t>(a)] >> b) & 1u) != 0; }
   bool HasListeners(ColliderEntry* e);

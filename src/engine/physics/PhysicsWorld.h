@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 
@@ -91,6 +93,11 @@ class PhysicsWorld {
   size_t colliderCount() const;
   size_t bodyCount() const;
   size_t contactCount() const;
+
+  /// The world's own bookkeeping checked whole: every live contact record is found under its pair,
+  /// names two colliders in the world (lower id first) that list each other as partners, and every
+  /// partner listed has its record. One line per fault; empty when sound. Any time between phases.
+  std::vector<std::string> Validate() const;
 
  private:
   friend class Collider;
