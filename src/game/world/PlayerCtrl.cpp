@@ -1,8 +1,8 @@
 #include "game/world/PlayerCtrl.h"
 
+#include "game/buff/BuffValues.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
-#include "game/world/BuffValues.h"
 
 namespace game {
 
