@@ -150,9 +150,15 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                 btCollisionConfiguration* config);
+  /// Our islands (bodies that touch) or Bullet's own (bodies whose bounds overlap).
+  void UseTouchingIslands(bool touching);
+  bool touchingIslands() const { return touchingIslands_; }
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
+
+ private:
+  bool touchingIslands_ = false;
 };
 
 class Dispatcher final : public btCollisionDispatcher {
@@ -193,6 +199,7 @@ struct WorldState {
   /// See PhysicsWorld::Validate.
   std::vector<std::string> Validate() const;
 
+  float sleepDelay = 0.5f;
   bool LayersCollide(int a, int b) const { return ((layerMask[static_cast<size_t>(a)] >> b) & 1u) != 0; }
   bool HasListeners(ColliderEntry* e);
   void SetGravity(Vector3 g);

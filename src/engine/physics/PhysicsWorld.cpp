@@ -214,10 +214,17 @@ void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                              btCollisionConfiguration* config)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
-  // Our island manager in place of Bullet's; the world frees it as its own.
+  UseTouchingIslands(true);
+}
+
+void DynamicsWorld::UseTouchingIslands(bool touching) {
+  if (touching == touchingIslands_) return;
+  // The manager in place of the current one; the world frees it as its own.
   m_islandManager->~btSimulationIslandManager();
   btAlignedFree(m_islandManager);
-  m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
+  m_islandManager = touching ? new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager()
+                             : new (btAlignedAlloc(sizeof(btSimulationIslandManager), 16)) btSimulationIslandManager();
+  touchingIslands_ = touching;
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
@@ -1242,6 +1249,17 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 size_t PhysicsWorld::colliderCount() const { return state_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return state_->bodies.size(); }
 size_t PhysicsWorld::contactCount() const { return state_->recordByKey.size(); }
+
+PhysicsWorld::Settings PhysicsWorld::settings() const {
+  return {state_->sleepDelay, state_->world.getSolverInfo().m_numIterations, state_->world.touchingIslands()};
+}
+
+void PhysicsWorld::SetSettings(const Settings& settings) {
+  state_->sleepDelay = settings.sleepDelay;
+  gDeactivationTime = settings.sleepDelay;  // Bullet's, for every world: the newest world's applies
+  state_->world.getSolverInfo().m_numIterations = settings.solverIterations;
+  state_->world.UseTouchingIslands(settings.touchingIslands);
+}
 
 std::vector<std::string> PhysicsWorld::Validate() const { return state_->Validate(); }
 

@@ -85,6 +85,19 @@ class PhysicsWorld {
   Vector3 gravity() const;
   void SetGravity(Vector3 gravity);
 
+  /// How the world steps; the defaults are the game's. A measurement against a reference scene
+  /// may set a stock world's values instead (Bullet's: 2.0 s, 10 passes, its own islands).
+  struct Settings {
+    /// Seconds a body stays under its sleep thresholds before it sleeps.
+    float sleepDelay = 0.5f;
+    /// Solver passes per step.
+    int solverIterations = 6;
+    /// Islands join bodies that touch (ours) rather than bodies whose bounds overlap (Bullet's).
+    bool touchingIslands = true;
+  };
+  Settings settings() const;
+  void SetSettings(const Settings& settings);
+
   /// Make the two layers pass through each other (or collide again).
   void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   bool GetIgnoreLayerCollision(int layer1, int layer2) const;
