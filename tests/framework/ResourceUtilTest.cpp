@@ -22,6 +22,8 @@ class ResourceFolder : public ::testing::Test {
     Write("Config/GameConfig.json", R"({"a":1})");
     Write("Sound/click.wav", "RIFF....WAVE");
     Write("Icons/coin.png", "\x89PNG");
+    Write("Materials/Copper.json", R"({"shader": "Lit", "color": [0.9, 0.5, 0.2, 1]})");
+    Write("Materials/Broken.json", R"({"color": "orange"})");
     engine::Resources::SetFolder(folder_);
   }
   void TearDown() override {
@@ -45,6 +47,18 @@ TEST_F(ResourceFolder, SpritesAndPrefabs) {
   EXPECT_NE(ResourceUtil::LoadSprite("Icons/coin"), nullptr);
   EXPECT_EQ(ResourceUtil::LoadSprite("Icons/none"), nullptr);
   EXPECT_EQ(ResourceUtil::LoadPrefab("Icons/coin"), nullptr);  // an image is no template
+}
+
+TEST_F(ResourceFolder, MaterialsByLocation) {
+  engine::LogCapture log;
+  auto copper = ResourceUtil::LoadMaterial("Materials/Copper");
+  ASSERT_NE(copper, nullptr);
+  EXPECT_EQ(copper->GetColor("_BaseColor"), (engine::Color{0.9f, 0.5f, 0.2f, 1}));
+  EXPECT_EQ(ResourceUtil::LoadMaterial("Materials/Copper"), copper);  // shared
+  EXPECT_EQ(ResourceUtil::LoadMaterial("Materials/None"), nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  EXPECT_EQ(ResourceUtil::LoadMaterial("Materials/Broken"), nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
 TEST_F(ResourceFolder, AudioClipsAreCachedByName) {

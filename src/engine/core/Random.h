@@ -34,7 +34,8 @@ class SeededRandomSource final : public RandomSource {
 /// the source fails.
 void SecureRandomBytes(void* out, size_t size);
 
-/// Engine-wide random draws. Main thread only.
+/// Engine-wide random draws from one shared source. Main thread only: a draw from another thread
+/// throws std::logic_error (ids drawn on any thread come from IdStream).
 class Random {
  public:
   /// Restart the default source with a seed.

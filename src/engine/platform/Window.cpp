@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "engine/platform/SdlInput.h"
 #include "engine/render/Font.h"
 #include "engine/render/UIRenderer.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ struct Window::Impl {
   int inputHook = 0;
   int renderHook = 0;
   Engine* engine = nullptr;
+  std::unique_ptr<WorldRenderer> world;
   std::unique_ptr<UIRenderer> ui;
 };
 
@@ -29,7 +32,8 @@ Window::~Window() {
     impl_->engine->RemovePhaseHook(impl_->inputHook);
     impl_->engine->RemovePhaseHook(impl_->renderHook);
   }
-  impl_->ui.reset();  // its GL objects go while the context is still there
+  impl_->ui.reset();  // their GL objects go while the context is still there
+  impl_->world.reset();
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -68,6 +72,7 @@ std::unique_ptr<Window> Window::TryOpen(const std::string& title, int width, int
     return nullptr;
   }
   SDL_GL_SetSwapInterval(0);  // the engine paces frames itself
+  w->impl_->world = std::make_unique<WorldRenderer>(Font::UIFont());
   w->impl_->ui = std::make_unique<UIRenderer>(Font::UIFont());
   w->UpdateSize();
   return w;
@@ -120,6 +125,7 @@ void Window::DrawFrame() {
   glViewport(0, 0, pixelWidth_, pixelHeight_);
   glClearColor(0.33f, 0.27f, 0.20f, 1.0f);  // the mine's earth tone until the world draws itself
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  impl_->world->Draw(pixelWidth_, pixelHeight_);  // the 3D world under the canvases
   impl_->ui->Draw(pixelWidth_, pixelHeight_);
 }
 
@@ -142,6 +148,22 @@ std::vector<uint8_t> Window::Screenshot() {
                 out.begin() + static_cast<ptrdiff_t>(y * w * 4));
   }
   return out;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+const WorldRenderer::FrameStats& Window::worldStats() const { return impl_->world->lastFrame(); }
+
+bool Window::SaveScreenshot(const std::string& path) {
+  std::vector<uint8_t> rgba = Screenshot();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), pixelWidth_, pixelHeight_, 32, pixelWidth_ * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return ok;
 }
 
 }  // namespace engine

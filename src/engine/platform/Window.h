@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/WorldRenderer.h"
+
 union SDL_Event;
 
 namespace engine {
@@ -38,6 +40,10 @@ class Window {
   /// Draw the current frame without showing it and read it back: RGBA bytes, rows from the top,
   /// pixelWidth() x pixelHeight(). For screenshots in tests and reviews.
   std::vector<uint8_t> Screenshot();
+  /// What the world renderer did in the last frame drawn (draw calls, cameras, instances).
+  const WorldRenderer::FrameStats& worldStats() const;
+  /// Screenshot() written as a PNG file; false when it cannot be written.
+  bool SaveScreenshot(const std::string& path);
 
  private:
   Window() = default;

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -14,8 +15,27 @@ void Camera::RegisterFields(FieldRegistry<Camera>& f) {
       .Field("nearClipPlane", &Camera::nearClipPlane_)
       .Field("farClipPlane", &Camera::farClipPlane_)
       .Field("orthographic", &Camera::orthographic_)
-      .Field("orthographicSize", &Camera::orthographicSize_);
+      .Field("orthographicSize", &Camera::orthographicSize_)
+      .Field("clearFlags", &Camera::clearFlags_)
+      .Field("backgroundColor", &Camera::backgroundColor_)
+      .Field("cullingMask", &Camera::cullingMask_)
+      .Field("depth", &Camera::depth_);
 }
+
+namespace {
+std::vector<Camera*>& enabledCameras() {
+  static auto* cameras = new std::vector<Camera*>();
+  return *cameras;
+}
+}  // namespace
+
+// A camera leaves the list in OnDisable, which also runs before it is destroyed, so the list never
+// holds a dead camera.
+void Camera::OnEnable() { enabledCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(enabledCameras(), this); }
+
+const std::vector<Camera*>& Camera::allCameras() { return enabledCameras(); }
 
 int Camera::pixelWidth() const { return targetTexture_ ? targetTexture_->width() : Screen::width(); }
 int Camera::pixelHeight() const { return targetTexture_ ? targetTexture_->height() : Screen::height(); }

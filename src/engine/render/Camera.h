@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
 
 #include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
@@ -17,10 +20,35 @@ namespace engine {
 ///
 /// Screen coordinates are pixels from the bottom-left corner of the target; a projected point's z
 /// is its depth in world units along the camera's forward (not greater than 0: behind the camera).
-/// Headless runs keep cameras as data; the renderer draws through them later.
+/// Headless runs keep cameras as data; the world renderer draws through every enabled camera,
+/// those with a target texture first, each in the order of its depth.
 class Camera : public Component {
  public:
+  /// What the camera's target holds before it draws.
+  enum class ClearFlags : int32_t {
+    Skybox = 1,      // the sky colour of the environment
+    SolidColor = 2,  // backgroundColor (a transparent one for previews)
+    Depth = 3,       // only the depth buffer: draws over what earlier cameras drew
+    Nothing = 4,
+  };
+
   static void RegisterFields(FieldRegistry<Camera>& f);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  ClearFlags clearFlags() const { return clearFlags_; }
+  void SetClearFlags(ClearFlags flags) { clearFlags_ = flags; }
+  Color backgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(Color c) { backgroundColor_ = c; }
+  /// Layers the camera draws, one bit per layer; -1 draws all.
+  int32_t cullingMask() const { return cullingMask_; }
+  void SetCullingMask(int32_t mask) { cullingMask_ = mask; }
+  /// True when objects of the layer are drawn by this camera.
+  bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask_ & (1 << layer)) != 0; }
+  /// Draw order among cameras of the same target: lower first.
+  float depth() const { return depth_; }
+  void SetDepth(float d) { depth_ = d; }
 
   /// Vertical field of view in degrees (perspective).
   float fieldOfView() const { return fieldOfView_; }
@@ -53,8 +81,15 @@ class Camera : public Component {
 
   /// The first active, enabled camera whose object is tagged "MainCamera", or null.
   static Camera* main();
+  /// Every active, enabled camera, in the order they were enabled. Valid until a camera is enabled
+  /// or disabled.
+  static const std::vector<Camera*>& allCameras();
 
  private:
+  ClearFlags clearFlags_ = ClearFlags::Skybox;
+  Color backgroundColor_{0.19f, 0.30f, 0.47f, 0.0f};
+  int32_t cullingMask_ = -1;
+  float depth_ = 0.0f;
   float fieldOfView_ = 60.0f;
   float nearClipPlane_ = 0.3f;
   float farClipPlane_ = 1000.0f;

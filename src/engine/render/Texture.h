@@ -25,9 +25,15 @@ class Texture {
     }
   }
 
+  virtual ~Texture() = default;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  /// True for a texture a camera draws into (its pixels live on the GPU only).
+  virtual bool isRenderTarget() const { return false; }
   /// RGBA pixels, rows from the top; empty when the texture has none.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 

@@ -1,14 +1,12 @@
 #include "engine/render/UIRenderer.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <cstddef>
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlUtil.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/UIMesh.h"
 #include "engine/render/UIMeshBuilder.h"
 
@@ -46,31 +44,8 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error("UI shader does not compile: {}", log);
-  }
-  return s;
-}
-
 GLuint MakeTexture(GLint internalFormat, GLenum format, int w, int h, const void* pixels, GLint filter) {
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return tex;
+  return gl::MakeTexture(w, h, pixels, internalFormat, format, filter, GL_CLAMP_TO_EDGE);
 }
 
 struct Uploaded {
@@ -97,6 +72,7 @@ struct UIRenderer::Impl {
   std::map<const Texture*, Uploaded> textures;
 
   GLuint TextureFor(const std::shared_ptr<const Texture>& t) {
+    if (GLuint target = RenderTexture::NativeColorTexture(t.get())) return target;  // a camera draws it
     auto it = textures.find(t.get());
     // The address may belong to a new texture once the old one is gone.
     if (it != textures.end() && it->second.source.lock() == t) return it->second.id;
@@ -139,17 +115,7 @@ struct UIRenderer::Impl {
 UIRenderer::UIRenderer(Font* font) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.font = font;
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  m.program = glCreateProgram();
-  glAttachShader(m.program, vs);
-  glAttachShader(m.program, fs);
-  glLinkProgram(m.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(m.program, GL_LINK_STATUS, &linked);
-  if (!linked) Log::Error("UI shader program does not link");
+  m.program = gl::BuildProgram(kVertexShader, kFragmentShader, "UI");
   m.screenLoc = glGetUniformLocation(m.program, "uScreen");
   m.modeLoc = glGetUniformLocation(m.program, "uMode");
 

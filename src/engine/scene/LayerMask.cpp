@@ -12,6 +12,7 @@ std::array<std::string, 32>& Names() {
     n[2] = "Ignore Raycast";
     n[4] = "Water";
     n[5] = "UI";
+    n[8] = "Preview";  // the screens' 3D previews: only their own cameras see it
     return n;
   }();
   return names;

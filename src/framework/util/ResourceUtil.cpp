@@ -22,6 +22,10 @@ std::shared_ptr<const engine::TemplateAsset> ResourceUtil::LoadPrefab(std::strin
   return engine::Resources::LoadTemplate(path);
 }
 
+std::shared_ptr<engine::Material> ResourceUtil::LoadMaterial(std::string_view path) {
+  return engine::Material::Load(path);
+}
+
 std::string ResourceUtil::GetConfig(std::string_view configName) {
   auto text = engine::Resources::LoadText("Config/" + std::string(configName));
   return text ? text->text() : std::string();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/assets/Asset.h"
+#include "engine/render/Material.h"
 
 namespace framework {
 
@@ -18,6 +19,8 @@ class ResourceUtil {
   static std::shared_ptr<const engine::ImageAsset> LoadSprite(std::string_view path);
   /// The scene template at `path`, or null.
   static std::shared_ptr<const engine::TemplateAsset> LoadPrefab(std::string_view path);
+  /// The material asset at `path` ("Materials/Copper"), or null.
+  static std::shared_ptr<engine::Material> LoadMaterial(std::string_view path);
   /// The text of "Config/" + configName, or "" when there is none.
   static std::string GetConfig(std::string_view configName);
   /// The cached clip of that name; on a miss the clip at "Sound/" + clipName, cached when found.

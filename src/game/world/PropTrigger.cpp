@@ -22,6 +22,7 @@ engine::Task<> Countdown(engine::Ref<PropTrigger> prop) {
 }  // namespace
 
 void PropTrigger::RegisterFields(engine::FieldRegistry<PropTrigger>& f) {
+  RegisterBaseFields(f);
   f.Field("propType", &PropTrigger::propType)
       .Field("timerParent", &PropTrigger::timerParent)
       .Field("timer", &PropTrigger::timer)

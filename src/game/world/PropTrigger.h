@@ -2,16 +2,16 @@
 
 #include "engine/async/Routine.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/template/FieldRegistry.h"
 #include "game/models/GameEnums.h"
+#include "game/zones/StayTriggerComp.h"
 
 namespace game {
 
 /// A booster prop on the map. A timed prop counts its life down once a second and leaves the map
 /// when it runs out; the fixed ore generator has no countdown and stays until it is replaced.
-class PropTrigger : public engine::Component {
+class PropTrigger : public StayTriggerComp {
  public:
   PropType propType = PropType::None;
   /// Node of the countdown label; shown only for timed props.

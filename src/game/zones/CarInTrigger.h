@@ -1,10 +1,14 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/template/FieldRegistry.h"
+#include "game/zones/StayTriggerComp.h"
 
 namespace game {
 
 /// The zone where the worker boards the vehicle; shown while the worker is on foot.
-class CarInTrigger : public engine::Component {};
+class CarInTrigger : public StayTriggerComp {
+ public:
+  static void RegisterFields(engine::FieldRegistry<CarInTrigger>& f) { RegisterBaseFields(f); }
+};
 
 }  // namespace game

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/template/FieldRegistry.h"
+#include "game/zones/StayTriggerComp.h"
 
 namespace game {
 
 /// The zone where the worker leaves the vehicle; shown while the worker drives.
-class CarOutTrigger : public engine::Component {};
+class CarOutTrigger : public StayTriggerComp {
+ public:
+  static void RegisterFields(engine::FieldRegistry<CarOutTrigger>& f) { RegisterBaseFields(f); }
+};
 
 }  // namespace game

@@ -3,6 +3,7 @@
 namespace game {
 
 void MoneyTrigger::RegisterFields(engine::FieldRegistry<MoneyTrigger>& f) {
+  RegisterBaseFields(f);
   f.Field("moneyParent", &MoneyTrigger::moneyParent)
       .Field("gridWidth", &MoneyTrigger::gridWidth)
       .Field("gridHeight", &MoneyTrigger::gridHeight)

@@ -3,15 +3,15 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/template/FieldRegistry.h"
+#include "game/zones/StayTriggerComp.h"
 
 namespace game {
 
 /// A sale point's money pile: the truck payments waiting for the worker, shown as stacked money
 /// items under `moneyParent`. The level template sets the parent and the grid.
-class MoneyTrigger : public engine::Component {
+class MoneyTrigger : public StayTriggerComp {
  public:
   /// Parent of the shown money items; its children are the pile.
   engine::Ref<engine::Transform> moneyParent;
@@ -23,6 +23,11 @@ class MoneyTrigger : public engine::Component {
   int32_t showMax = 90;
 
   static void RegisterFields(engine::FieldRegistry<MoneyTrigger>& f);
+
+  /// How many pieces the pile shows; arrives with the money piles.
+  virtual void Init() {}
+  /// Put stored money back on the pile; arrives with the money piles.
+  virtual void addMoney(int32_t /*num*/) {}
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@ namespace game {
 class ProcessSaleTrigger : public SalePoint {
  public:
   ProcessSaleTrigger();
+  static void RegisterFields(engine::FieldRegistry<ProcessSaleTrigger>& f) { RegisterSaleFields(f); }
 };
 
 }  // namespace game

@@ -6,9 +6,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "engine/scene/Component.h"
+#include "engine/template/FieldRegistry.h"
 #include "engine/scene/Transform.h"
 #include "game/models/GameEnums.h"
+#include "game/zones/StayTriggerComp.h"
 
 namespace game {
 
@@ -31,8 +32,21 @@ struct SaleValues {
 
 /// What both sale points share: a truck and a waiting pile on one grid, the truck's capacity, the
 /// label, and the moves that fill them. Each point passes its own values.
-class SalePoint : public engine::Component {
+class SalePoint : public StayTriggerComp {
  public:
+  /// The template fields both points share; each point registers them as its own.
+  template <typename T>
+  static void RegisterSaleFields(engine::FieldRegistry<T>& f) {
+    RegisterBaseFields(f);
+    f.Field("gridWidth", &SalePoint::gridWidth)
+        .Field("gridHeight", &SalePoint::gridHeight)
+        .Field("saleOreParent", &SalePoint::saleOreParent)
+        .Field("saleRemainParent", &SalePoint::saleRemainParent)
+        .Field("max_progress", &SalePoint::max_progress)
+        .Field("node_car", &SalePoint::node_car)
+        .Field("robotTarget", &SalePoint::robotTarget);
+  }
+
   int32_t gridWidth = 6;
   int32_t gridHeight = 6;
   /// Parent of the truck's items.
@@ -58,6 +72,9 @@ class SalePoint : public engine::Component {
   void saleCollectOre(RobotCtrl* robot = nullptr);
   /// A parked truck takes what fits from the top of the waiting pile.
   void saleRemainCollcetOre();
+  /// Set-up at the level build (truck capacity, label, the truck driving in); arrives with the
+  /// sale points' trucks.
+  virtual void Init() {}
 
  protected:
   explicit SalePoint(const sale::SaleValues& values) : values_(values) {}

@@ -8,6 +8,7 @@ namespace game {
 class SaleTrigger : public SalePoint {
  public:
   SaleTrigger();
+  static void RegisterFields(engine::FieldRegistry<SaleTrigger>& f) { RegisterSaleFields(f); }
 };
 
 }  // namespace game

@@ -76,6 +76,10 @@ inline void LoadShippedTables() {
   m.MainTaskConfig = ConfigManager::DecodeTable<config::MainTaskConfigItem>(ShippedTable("MainTaskConfig"));
   m.DailyQuestConfigItems = ConfigManager::DecodeTable<config::DailyQuestConfigItem>(ShippedTable("DailyQuestsConfig"));
   m.BuildingConfig = ConfigManager::DecodeTable<config::BuildingConfigItem>(ShippedTable("BuildingConfig"));
+  // The worker reads its walking factor and the boosters' values when it starts.
+  m.ParameterConfig = ConfigManager::DecodeTable<config::ParameterConfigItem>(ShippedTable("ParameterConfig"));
+  m.ItemConfig = ConfigManager::DecodeTable<config::ItemConfigItem>(ShippedTable("ItemConfig"));
+  m.SetTablesLoaded(true);
 }
 
 inline void ClearTables() {
@@ -89,6 +93,9 @@ inline void ClearTables() {
   m.MainTaskConfig.clear();
   m.DailyQuestConfigItems.clear();
   m.BuildingConfig.clear();
+  m.ParameterConfig.clear();
+  m.ItemConfig.clear();
+  m.SetTablesLoaded(false);
 }
 
 /// A fresh save folder, a headless engine, the screen manager with fixture screens "LevelUpView"

@@ -17,6 +17,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/TextMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "game/RegisterGameComponents.h"
@@ -118,6 +119,7 @@ class RulesTest : public ModelTest {
   void SetUp() override {
     ModelTest::SetUp();
     engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
     resources::RegisterComponentTypes();
     RegisterGameComponents();
     auto& config = config::ConfigManager::Instance();

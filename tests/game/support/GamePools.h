@@ -9,6 +9,7 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/TextMesh.h"
 #include "game/RegisterGameComponents.h"
 #include "resources/FileOffsetDecryption.h"
 #include "resources/ObjectPoolMgr.h"
@@ -22,6 +23,7 @@ namespace game::test {
 /// when the test ends.
 inline resources::ObjectPoolMgr* FillPoolsFromPackage(orefield::test::TestEngine& te) {
   engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
   resources::RegisterComponentTypes();
   RegisterGameComponents();
   engine::AssetManager::Reset();

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/TextMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/RegisterGameComponents.h"
 #include "game/world/Ore.h"
@@ -15,6 +16,7 @@ class OreComponentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
     RegisterGameComponents();
   }
   orefield::test::TestEngine te;
