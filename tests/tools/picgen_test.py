@@ -24,17 +24,17 @@ def main():
         failed += 1
 
     with tempfile.TemporaryDirectory() as out:
-        for rel in ("GameImg/redDot.png", "Icon/ico_task2.png"):
+        for rel in ("Icon/reddot.png", "Icon/ico_task2.png"):
             os.makedirs(os.path.join(out, os.path.dirname(rel)), exist_ok=True)
             shutil.copy(os.path.join(ROOT, "assets", rel), os.path.join(out, rel))
-        changed = os.path.join(out, "GameImg", "redDot.png")
+        changed = os.path.join(out, "Icon", "reddot.png")
         with open(changed, "r+b") as f:
             data = bytearray(f.read())
             data[len(data) // 2] ^= 0x01
             f.seek(0)
             f.write(data)
-        result = check("--out", out, "--only", "redDot", "--only", "ico_task2")
-        if result.returncode == 0 or "redDot.png" not in result.stdout or "ico_task2" in result.stdout:
+        result = check("--out", out, "--only", "reddot", "--only", "ico_task2")
+        if result.returncode == 0 or "reddot.png" not in result.stdout or "ico_task2" in result.stdout:
             print("a changed byte was not reported as the only difference:\n" + result.stdout)
             failed += 1
 

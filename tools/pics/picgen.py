@@ -622,28 +622,29 @@ def _register():
     picture("GameImg_barBg", g + "barBg.png", lambda: bar((60, 50, 44), INK), (16, 16, 16, 16), "progress bar ground")
     picture("GameImg_barFill", g + "barFill.png", lambda: bar((120, 210, 80), (40, 110, 40)), (16, 16, 16, 16),
             "progress bar fill")
-    picture("GameImg_joystickBase", g + "joystickBase.png", joystick_base, None, "on-screen stick: base")
-    picture("GameImg_joystickKnob", g + "joystickKnob.png", joystick_knob, None, "on-screen stick: knob")
+    picture("Icon_joystick_base", "Icon/joystick_base.png", joystick_base, None, "on-screen stick: base")
+    picture("Icon_joystick_knob", "Icon/joystick_knob.png", joystick_knob, None, "on-screen stick: knob")
     picture("GameImg_btnSoundOn", g + "btnSoundOn.png", lambda: sound_button(True), None, "sound on")
     picture("GameImg_btnSoundOff", g + "btnSoundOff.png", lambda: sound_button(False), None, "sound off")
     picture("GameImg_btnPause", g + "btnPause.png", pause_button, None, "pause button")
     picture("GameImg_btnClose", g + "btnClose.png", close_button, None, "close button")
-    picture("GameImg_lock", g + "lock.png", lock, None, "lock mark")
-    picture("GameImg_redDot", g + "redDot.png", red_dot, None, "red dot on buttons")
-    picture("GameImg_tipIcon0", g + "tipIcon0.png", tip_warning, None, "worker tip icon 0: warning")
-    picture("GameImg_tipIcon1", g + "tipIcon1.png", tip_no_money, None, "worker tip icon 1: not enough money")
+    picture("Icon_lock", "Icon/lock.png", lock, None, "lock mark")
+    picture("Icon_reddot", "Icon/reddot.png", red_dot, None, "red dot on buttons")
+    picture("Icon_tip0", "Icon/tip0.png", tip_warning, None, "worker tip icon 0: warning")
+    picture("Icon_tip1", "Icon/tip1.png", tip_no_money, None, "worker tip icon 1: not enough money")
     for name, fx, fy, where in (("RightDown", False, False, "lower right"), ("LeftDown", True, False, "lower left"),
                                 ("RightUp", False, True, "upper right"), ("LeftUp", True, True, "upper left")):
-        picture("GameImg_hand" + name, g + "hand" + name + ".png", lambda a=fx, b=fy: hand(a, b), None,
+        stem = "hand_" + name[0].lower() + name[1:]
+        picture("Icon_" + stem, "Icon/" + stem + ".png", lambda a=fx, b=fy: hand(a, b), None,
                 "tutorial hand, finger to the " + where)
     picture("GameImg_arrowDown", g + "arrowDown.png", lambda: arrow("down"), None, "guide arrow pointing down")
     picture("GameImg_arrowRight", g + "arrowRight.png", lambda: arrow("right"), None, "guide arrow pointing right")
     picture("GameImg_guideLine", g + "guideLine.png", guide_chevron, None,
             "guide line texture: one chevron pointing along +x, tiles along x")
     picture("GameImg_particleDot", g + "particleDot.png", particle_dot, None, "soft particle dot")
-    picture("GameImg_coin", g + "coin.png", coin, None, "coin (money)")
-    picture("GameImg_star", g + "star.png", star, None, "star")
-    picture("GameImg_map", g + "map.png", mine_map, None, "the mine map of the map layer")
+    picture("Icon_coin", "Icon/coin.png", coin, None, "coin (money)")
+    picture("Icon_star", "Icon/star.png", star, None, "star")
+    picture("Icon_map", "Icon/map.png", mine_map, None, "the mine map of the map layer")
     upgrades = {1: ("player", boot, "worker speed"), 2: ("vehicle", wheel, "vehicle speed"),
                 3: ("vehicle", lambda c: crystal(c, True), "crystal drill damage"),
                 4: ("vehicle", magnet, "collect range"), 5: ("player", backpack, "worker capacity"),

@@ -19,9 +19,11 @@ class Transform;
 /// graphic of an active object in hierarchy order, parents before children. Colours carry the
 /// alpha of the canvas groups above the graphic.
 ///
-/// Images draw their sprite's texture (or white) under their colour, cut from the right by their
-/// fill amount; raw images draw their texture; texts are laid out in their rectangle with their
-/// own alignment, wrapped to its width, with glyphs from the atlas. Without a font texts are left out.
+/// Images draw their sprite's texture (or white) under their colour, whole, in nine slices or tiled
+/// by their type, cut from the right by their fill amount; raw images draw their texture; texts
+/// are laid out in their rectangle with their own alignment, wrapped to its width, with glyphs from
+/// the atlas. Without a font texts are left out. A RectMask2D cuts everything from its object down
+/// to its screen rectangle (inside the masks above it).
 /// Only overlay canvases draw in this version (a camera canvas without a camera counts as one).
 class UIMeshBuilder {
  public:

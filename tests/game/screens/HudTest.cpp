@@ -227,7 +227,7 @@ TEST_F(HudPlayTest, TheJoystickIsHandedToTheBoardAndBackUnlessTheBoardIsGone) {
 }
 
 TEST_F(HudPlayTest, TheTestToolsStayHiddenInTheShippedBuildAndWorkWhereShown) {
-  EXPECT_FALSE(Active("top/GM"));
+  EXPECT_EQ(Active("top/GM"), platform::PlatformHelper::IsTestPackage());
   EXPECT_FALSE(Active("top/node_gm"));
   EXPECT_EQ(h.ui().Label(Path("top/GM/RemoveAdBtn/Text")), "Remove AD: NO");
   te.Get(Path("top/GM")).SetActive(true);

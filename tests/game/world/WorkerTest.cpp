@@ -261,6 +261,21 @@ TEST_F(WorkerTest, TheSpeedBoosterShowsItsObjects) {
   EXPECT_FALSE(wings->activeSelf() || trail->activeSelf());
 }
 
+TEST_F(WorkerTest, TheCapacityBoosterAddsWholeItemsToTheWholeCapacity) {
+  // Shift every capacity row so that the worker's value reads 12.9, and give the booster 5 items.
+  const double now = *game().GetPlayerCapacityV();
+  for (auto& row : config::ConfigManager::Instance().PlayerUpgradeConfig)
+    if (row.PlayerAttribute == 2) row.Value += 12.9 - now;
+  for (auto& row : config::ConfigManager::Instance().ItemConfig)
+    if (row.ItemID == ToInt(PropType::PlayerCapacityUp)) row.Parameters = {5.0};
+  walker->UpdateCarryCount();
+  EXPECT_EQ(walker->maxCarryOreCount, 12);
+  Buff(PropType::PlayerCapacityUp, true);
+  EXPECT_EQ(walker->maxCarryOreCount, 17);
+  Buff(PropType::PlayerCapacityUp, false);
+  EXPECT_EQ(walker->maxCarryOreCount, 12);
+}
+
 TEST_F(WorkerTest, CapacityIsMaxedAtTheCountOfTheStack) {
   walker->maxCarryOreCount = 2;
   EXPECT_FALSE(walker->IsMaxCarry());
