@@ -148,10 +148,10 @@ TEST_F(GameMgrTest, EachLifecycleStepReportsItsEventsAndWritesTheSaveOnlyWhenItS
   for (const Row& row : rows) {
     SCOPED_TRACE(row.step);
     mgr->inited = row.inited;
-    BoardWithoutLevel* board = nullptr;
+    engine::Ref<BoardWithoutLevel> board;  // the quit takes it down with the scene
     if (row.level) {
       board = engine::GameObject::Create("GameMain")->AddComponent<BoardWithoutLevel>();
-      Models().Game().gameBoard = board;
+      Models().Game().gameBoard = board.Get();
     } else {
       Models().Game().gameBoard = nullptr;
     }

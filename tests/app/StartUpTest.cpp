@@ -545,7 +545,8 @@ TEST_F(StartUpWithBackendTest, AResumeBeforeTheLevelExistsReportsTheStartAndChec
   ASSERT_FALSE(Models().Game().gameBoard);
   te.engine().SetApplicationPaused(true);
   te.engine().SetApplicationPaused(false);
-  Frames(30);
+  Frames(3);  // a check started by the resume would have gone out by now; the level is still to come
+  ASSERT_FALSE(Models().Game().gameBoard);
   ASSERT_TRUE(Logged("app_start"));
   std::vector<std::string> starts;
   for (const Event& e : events)
