@@ -33,18 +33,27 @@ BENCHMARK(BM_ResumeLoopingDelays)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 /// N pending delays of mixed lengths that all end in the measured frame; the tasks finish there
 /// (their frames and states go). The delays are registered in an earlier, untimed frame.
+/// The first few hundred rounds of a fresh process are four to eight times slower than the rest
+/// (the frame pool and the scheduler's lists growing, their memory first touched), and a short
+/// run averaged them in; untimed rounds first measure the steady state a game reaches.
 void BM_ResumeDueDelaysOnce(benchmark::State& state) {
   engine::Engine engine;
   const auto n = static_cast<int>(state.range(0));
   std::vector<engine::Task<>> tasks;
   tasks.reserve(static_cast<size_t>(n));
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto round = [&](auto&& timed) {
     tasks.clear();
     for (int i = 0; i < n; ++i) tasks.push_back(WaitOnce(0.02 + 0.001 * (i % 7)));
     engine.Step(0.01);  // none is due yet
-    state.ResumeTiming();
-    engine.Step(0.02);
+    timed();
+  };
+  for (int warmUp = 0; warmUp < 400; ++warmUp) round([&] { engine.Step(0.02); });
+  for (auto _ : state) {
+    state.PauseTiming();
+    round([&] {
+      state.ResumeTiming();
+      engine.Step(0.02);
+    });
   }
   if (engine.scheduler().pendingWaits() != 0) state.SkipWithError("a delay did not end");
   state.SetItemsProcessed(state.iterations() * n);

@@ -79,6 +79,9 @@ struct Mover : Component {
   }
 };
 
+// The reference settings make every contact's combined friction 1.0: the statics too.
+float gStaticFriction = 0.6f;
+
 void StaticBox(Vector3 centre, Vector3 size, int layer, Counts* zoneCounts = nullptr) {
   const bool trigger = zoneCounts != nullptr;
   GameObject* go = GameObject::Create(trigger ? "Trigger" : "Static");
@@ -87,6 +90,7 @@ void StaticBox(Vector3 centre, Vector3 size, int layer, Counts* zoneCounts = nul
   auto* box = go->AddComponent<BoxCollider>();
   box->SetSize(size);
   box->SetIsTrigger(trigger);
+  box->SetFriction(gStaticFriction);
   if (trigger) go->AddComponent<ZoneCounter>()->counts = zoneCounts;
 }
 
@@ -138,11 +142,19 @@ void BuildScene(int boxes, bool sleeping, Counts* counts) {
   }
 }
 
-/// Arguments: N, and 1 when the boxes may sleep. One iteration is one whole fixed step.
+/// Arguments: N; 1 when the boxes may sleep; 0 for the world settings of the reference scene
+/// (gravity 9.8, friction 1.0 on both sides, 2.0 s before sleep, 10 solver passes, Bullet's own
+/// islands), 1 for the game's own. One iteration is one whole fixed step.
 void BM_ReferenceScene(benchmark::State& state) {
   const int boxes = static_cast<int>(state.range(0));
   const bool sleeping = state.range(1) != 0;
+  const bool gameSettings = state.range(2) != 0;
   Engine engine;
+  if (!gameSettings) {
+    engine.physics().SetGravity({0.0f, -9.8f, 0.0f});
+    engine.physics().SetSettings({2.0f, 10, false});
+  }
+  gStaticFriction = gameSettings ? 0.6f : 1.0f;
   Counts counts;
   BuildScene(boxes, sleeping, &counts);
   for (int i = 0; i < kWarmUpSteps; ++i) engine.Step(kStep);
@@ -159,13 +171,8 @@ void BM_ReferenceScene(benchmark::State& state) {
   state.counters["awake"] = awake;
 }
 BENCHMARK(BM_ReferenceScene)
-    ->ArgNames({"N", "sleep"})
-    ->Args({100, 1})
-    ->Args({500, 1})
-    ->Args({2000, 1})
-    ->Args({100, 0})
-    ->Args({500, 0})
-    ->Args({2000, 0})
+    ->ArgNames({"N", "sleep", "game"})
+    ->ArgsProduct({{100, 500, 2000}, {1, 0}, {0, 1}})
     ->Iterations(kMeasuredSteps)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

@@ -1,6 +1,7 @@
 // 10,000 get/release pairs on the pools filled from the built package "GameRes" (target: under
 // 2 ms). Each pair is one hand-out and one return, as stacks, bursts and money piles use them:
-// activation (a body and a collider join the physics world) and deactivation (they leave it).
+// activation, one physics step (so a body and a collider really join the physics world; the world
+// builds what joined only when it steps) and deactivation (they leave it).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "game/RegisterGameComponents.h"
 #include "resources/FileOffsetDecryption.h"
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr int kPairs = 10000;
+constexpr float kFixedStep = 0.02f;
 
 /// An engine with a filled pool manager, for one benchmark run.
 struct Pools {
@@ -58,6 +61,7 @@ void BM_GetRelease(benchmark::State& state) {
     return;
   }
   const bool placed = state.range(0) != 0;
+  engine::PhysicsWorld& world = pools.eng.physics();
   engine::Transform* parent = placed ? pools.stack->transform() : nullptr;
   const std::optional<engine::Vector3> pos =
       placed ? std::optional<engine::Vector3>(engine::Vector3{3.16f, 0.095f, 5.12f}) : std::nullopt;
@@ -65,6 +69,7 @@ void BM_GetRelease(benchmark::State& state) {
     for (int i = 0; i < kPairs; ++i) {
       engine::GameObject* obj = pools.mgr->Get<Kind>(parent, pos);
       benchmark::DoNotOptimize(obj);
+      world.Step(kFixedStep);
       pools.mgr->Release<Kind>(obj);
     }
     // A frame between batches, as in play: the physics world settles what joined and left.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -160,6 +161,44 @@ TEST(Sleep, ContactsOfSleepersStayEveryStepAndEndWhenTheOtherSideMoves) {
   engine.Step(kStep);
   EXPECT_EQ(zoneHears->exits, 2);
   EXPECT_TRUE(item->IsSleeping());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using namespace physics_test;
+
+// The world settings a measurement may change: a resting box sleeps after the delay set, with
+// either kind of islands, and a world starts with the game's own settings.
+TEST(PhysicsSettings, ABodySleepsAfterTheDelaySetWithEitherIslands) {
+  struct Case {
+    float delay;
+    bool touchingIslands;
+  };
+  for (const Case c : {Case{0.5f, true}, Case{2.0f, true}, Case{2.0f, false}}) {
+    SCOPED_TRACE(std::to_string(c.delay) + (c.touchingIslands ? " touching" : " stock"));
+    Engine engine;
+    const PhysicsWorld::Settings defaults = engine.physics().settings();
+    EXPECT_EQ(defaults.sleepDelay, 0.5f);
+    EXPECT_EQ(defaults.solverIterations, 6);
+    EXPECT_TRUE(defaults.touchingIslands);
+    engine.physics().SetSettings({c.delay, 10, c.touchingIslands});
+    EXPECT_EQ(engine.physics().settings().solverIterations, 10);
+    EXPECT_EQ(engine.physics().settings().touchingIslands, c.touchingIslands);
+    Ground();
+    Rigidbody* box = Box(0);
+    Steps(engine, 10);  // settled on the ground
+    ASSERT_FALSE(box->IsSleeping());
+    Steps(engine, static_cast<int>(c.delay / kStep) - 15);
+    EXPECT_FALSE(box->IsSleeping()) << "asleep before the delay";
+    Steps(engine, 40);
+    EXPECT_TRUE(box->IsSleeping()) << "still awake well after the delay";
+  }
+  Engine engine;  // a new world has the game's delay again
+  EXPECT_EQ(engine.physics().settings().sleepDelay, 0.5f);
 }
 
 }  // namespace

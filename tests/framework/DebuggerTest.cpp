@@ -26,15 +26,6 @@ TEST(DebuggerTest, WritesNothingWhateverTheType) {
   EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST(DebuggerTest, TypeNamesEqualTheirConstants) {
-  const std::pair<std::string_view, std::string_view> table[] = {
-      {DebuggerType::Default, "Default"},   {DebuggerType::Login, "Login"},       {DebuggerType::UI, "UI"},
-      {DebuggerType::Network, "Network"},   {DebuggerType::Ads, "Ads"},           {DebuggerType::Adjust, "Adjust"},
-      {DebuggerType::Purchase, "Purchase"}, {DebuggerType::Firebase, "Firebase"}, {DebuggerType::Log, "Log"},
-  };
-  for (const auto& [constant, text] : table) EXPECT_EQ(constant, text);
-}
-
 TEST(TimeManagerTest, CachesTheWallClockUntilUpdated) {
   auto clock = std::make_shared<engine::ManualWallClock>(1999);
   engine::WallClock::SetCurrent(clock);

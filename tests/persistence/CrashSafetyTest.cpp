@@ -1,5 +1,6 @@
-// A child process saves preferences and list files in a loop and is killed at random moments;
-// after every kill each file must read back whole, as the content of one complete save.
+// A child process (helpers/CrashSaveChild.cpp) saves preferences and list files in a loop and is
+// killed at random moments; after every kill each file must read back whole, as the content of one
+// complete save.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "CrashSavePayload.h"
 #include "SaveFolderTest.h"
 #include "engine/prefs/AtomicFile.h"
 #include "persistence/AESUtils.h"
@@ -26,67 +28,27 @@
 namespace persistence {
 namespace {
 
-constexpr const char* kChildDirEnv = "OREFIELD_CRASH_CHILD_DIR";
-constexpr const char* kChildReadyEnv = "OREFIELD_CRASH_CHILD_READY_FD";
-
-// Save number v writes these; a reader can tell from the content alone whether a file is whole.
-std::string Payload(int32_t v) {
-  return std::string(static_cast<size_t>(100 + v % 700), static_cast<char>('a' + v % 26));
-}
-std::vector<TriggerOre> Zone(int32_t v) {
-  return std::vector<TriggerOre>(static_cast<size_t>(1 + v % 40), TriggerOre(v));
-}
-std::vector<OreInfo> Rocks(int32_t v) {
-  std::vector<OreInfo> rocks(static_cast<size_t>(1 + (v * 7) % 300));
-  for (size_t i = 0; i < rocks.size(); ++i) {
-    rocks[i].Id = v;
-    rocks[i].Position = XYZ(v, static_cast<double>(i), 0.5);
-    rocks[i].Rotate = XYZ(0, v % 360, 0);
-  }
-  return rocks;
-}
-
-TEST(CrashSafetyChild, SavesUntilKilled) {
-  const char* dir = std::getenv(kChildDirEnv);
-  if (!dir) GTEST_SKIP() << "runs only as the child of CrashSafety.EveryKillLeavesWholeFiles";
-  const int ready = std::atoi(std::getenv(kChildReadyEnv));
-  engine::Application::SetPersistentDataPath(dir);
-  int32_t v = CustomPrefesUtil::GetCommonData("crash_version", int32_t{0});
-  for (bool first = true;; first = false) {
-    ++v;
-    CustomPrefesUtil::SaveCommonData("crash_version", v);
-    CustomPrefesUtil::SaveCommonData("crash_payload", Payload(v));
-    CustomPrefesUtil::SaveBinary("crash_zone", Zone(v));
-    CustomPrefesUtil::SaveBinary("crash_rocks", Rocks(v));
-    CustomPrefesUtil::ForceSave();
-    if (first) {
-      (void)!::write(ready, "r", 1);
-      ::close(ready);
-    }
-  }
-}
+using crash::Payload;
+using crash::Rocks;
+using crash::Zone;
 
 class Child {
  public:
+  // The helper executable persistence_crash_child, which saves in a loop until it is killed.
   explicit Child(const std::string& dir) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    ::setenv(kChildDirEnv, dir.c_str(), 1);
-    ::setenv(kChildReadyEnv, std::to_string(fds[1]).c_str(), 1);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(fds[0]);
       int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, STDOUT_FILENO);
       ::dup2(null, STDERR_FILENO);
-      char name[] = "persistence_tests";
-      char filter[] = "--gtest_filter=CrashSafetyChild.SavesUntilKilled";
-      char* argv[] = {name, filter, nullptr};
-      ::execv("/proc/self/exe", argv);
+      std::string fd = std::to_string(fds[1]);
+      char* argv[] = {const_cast<char*>(OREFIELD_CRASH_CHILD), const_cast<char*>(dir.c_str()), fd.data(), nullptr};
+      ::execv(OREFIELD_CRASH_CHILD, argv);
       ::_exit(127);
     }
-    ::unsetenv(kChildDirEnv);
-    ::unsetenv(kChildReadyEnv);
     ::close(fds[1]);
     ready_ = fds[0];
   }

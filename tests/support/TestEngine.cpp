@@ -1,5 +1,9 @@
 #include "support/TestEngine.h"
 
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsWorld.h"
+
 namespace orefield::test {
 
 TestEngine::TestEngine() : TestEngine(Options{}) {}
@@ -11,6 +15,17 @@ TestEngine::TestEngine(Options options) : log_(std::make_unique<engine::LogCaptu
   e.seed = options.seed;
   engine_ = std::make_unique<engine::Engine>(std::move(e));
 }
+
+std::vector<std::string> TestEngine::Validate() const { return EngineFaults(*engine_); }
+
+std::vector<std::string> EngineFaults(engine::Engine& e) {
+  std::vector<std::string> faults = e.scene().Validate();
+  if (const engine::PhysicsWorld* world = e.physicsIfCreated()) {
+    for (auto& f : world->Validate()) faults.push_back("physics: " + f);
+  }
+  return faults;
+}
+
 
 engine::GameObject* TestEngine::Instantiate(std::string_view json, engine::Transform* parent, std::string sourceName) {
   return engine::Template::Parse(json, std::move(sourceName)).Instantiate(scene(), parent);

@@ -15,7 +15,8 @@
 namespace orefield::test {
 
 /// A headless engine for tests: a fixed frame time, a seeded random source and the engine log
-/// captured (not printed). One lives per test; it is the current engine while it lives.
+/// captured (not printed), with the scene and physics invariants checked after every phase. One
+/// lives per test; it is the current engine while it lives.
 class TestEngine {
  public:
   struct Options {
@@ -61,6 +62,9 @@ class TestEngine {
     return *c;
   }
 
+  /// The scene's and the physics world's faults now (empty when sound).
+  std::vector<std::string> Validate() const;
+
   /// The error lines logged so far.
   std::vector<std::string> Errors() const { return log_->Messages(engine::LogLevel::Error); }
 
@@ -68,6 +72,10 @@ class TestEngine {
   std::unique_ptr<engine::LogCapture> log_;  // first made, last gone: shutdown lines are captured too
   std::unique_ptr<engine::Engine> engine_;
 };
+
+/// The scene's and the physics world's faults (Scene::Validate, PhysicsWorld::Validate) of an
+/// engine. The harness checks them after every phase of every engine while a test executable runs.
+std::vector<std::string> EngineFaults(engine::Engine& e);
 
 /// A file of the source tree, such as "assets/templates/Level.json".
 std::filesystem::path SourcePath(std::string_view relative);

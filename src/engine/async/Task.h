@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +14,10 @@
 #include <utility>
 #include <variant>
 #include <vector>
+#include <version>
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
 
 #include "engine/async/FrameAllocator.h"
 #include "engine/async/TaskFwd.h"
@@ -161,12 +164,26 @@ bool InCancelScope() noexcept;
 /// Suspend `me` on a task's core. Returns false when it must not suspend.
 bool AwaitCore(TaskCoreBase* core, PromiseBase& me, PromiseBase*& waiting);
 
+/// The function a promise is made in: the coroutine function whose task it is. From
+/// std::source_location where the standard library has it; Debian's clang 14 lacks the builtin
+/// libstdc++'s <source_location> needs, so tools built with it (clang-tidy, the fuzzers) take the
+/// compiler's plain function name instead.
+struct CallerName {
+  const char* name;
+#if defined(__cpp_lib_source_location)
+  static constexpr CallerName Here(std::source_location where = std::source_location::current()) {
+    return {where.function_name()};
+  }
+#else
+  static constexpr CallerName Here(const char* function = __builtin_FUNCTION()) { return {function}; }
+#endif
+};
+
 template <typename T>
 class TaskPromise final : public PromiseBase {
  public:
   // The default name of a task is the signature of its coroutine function.
-  explicit TaskPromise(std::source_location where = std::source_location::current())
-      : PromiseBase(new TaskCore<T>(), where.function_name()) {
+  explicit TaskPromise(CallerName where = CallerName::Here()) : PromiseBase(new TaskCore<T>(), where.name) {
     handle = std::coroutine_handle<TaskPromise>::from_promise(*this);
   }
   Task<T> get_return_object() noexcept;
@@ -180,8 +197,7 @@ class TaskPromise final : public PromiseBase {
 template <>
 class TaskPromise<void> final : public PromiseBase {
  public:
-  explicit TaskPromise(std::source_location where = std::source_location::current())
-      : PromiseBase(new TaskCore<void>(), where.function_name()) {
+  explicit TaskPromise(CallerName where = CallerName::Here()) : PromiseBase(new TaskCore<void>(), where.name) {
     handle = std::coroutine_handle<TaskPromise>::from_promise(*this);
   }
   Task<void> get_return_object() noexcept;

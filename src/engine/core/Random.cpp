@@ -1,5 +1,8 @@
 #include "engine/core/Random.h"
 
+#include <openssl/rand.h>
+
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -15,6 +18,16 @@ std::shared_ptr<RandomSource>& Current() {
   return source;
 }
 }  // namespace
+
+void SecureRandomBytes(void* out, size_t size) {
+  auto* bytes = static_cast<unsigned char*>(out);
+  while (size > 0) {
+    const int chunk = size > INT_MAX ? INT_MAX : static_cast<int>(size);
+    if (RAND_bytes(bytes, chunk) != 1) throw std::runtime_error("the cryptographic random source failed");
+    bytes += chunk;
+    size -= static_cast<size_t>(chunk);
+  }
+}
 
 void Random::InitState(uint32_t seed) { Current() = std::make_shared<SeededRandomSource>(seed); }
 

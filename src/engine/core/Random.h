@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -27,6 +28,11 @@ class SeededRandomSource final : public RandomSource {
  private:
   std::mt19937 gen_;
 };
+
+/// Fill `size` bytes from the system's cryptographic random source (for ids and keys that must not
+/// be guessed; never seeded, never the gameplay stream). Any thread. Throws std::runtime_error when
+/// the source fails.
+void SecureRandomBytes(void* out, size_t size);
 
 /// Engine-wide random draws from one shared source. Main thread only: a draw from another thread
 /// throws std::logic_error (ids drawn on any thread come from IdStream).

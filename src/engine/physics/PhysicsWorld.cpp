@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
@@ -213,10 +214,17 @@ void IslandManager::updateActivationState(btCollisionWorld* world, btDispatcher*
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                              btCollisionConfiguration* config)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
-  // Our island manager in place of Bullet's; the world frees it as its own.
+  UseTouchingIslands(true);
+}
+
+void DynamicsWorld::UseTouchingIslands(bool touching) {
+  if (touching == touchingIslands_) return;
+  // The manager in place of the current one; the world frees it as its own.
   m_islandManager->~btSimulationIslandManager();
   btAlignedFree(m_islandManager);
-  m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
+  m_islandManager = touching ? new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager()
+                             : new (btAlignedAlloc(sizeof(btSimulationIslandManager), 16)) btSimulationIslandManager();
+  touchingIslands_ = touching;
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
@@ -1157,6 +1165,54 @@ void WorldState::DeliverSide(ContactPhase phase, bool trigger, Collider* self, C
   }
 }
 
+std::vector<std::string> WorldState::Validate() const {
+  std::vector<std::string> faults;
+  std::unordered_map<uint32_t, const ColliderEntry*> byId;
+  size_t index = 0;
+  for (const auto& e : colliders) {
+    if (e->slot != index) faults.push_back(fmt::format("collider {} sits at {} but names slot {}", e->id, index, e->slot));
+    if (e->world != this) faults.push_back(fmt::format("collider {} names another world", e->id));
+    byId[e->id] = e.get();
+    ++index;
+  }
+  size_t live = 0;
+  for (size_t slot = 0; slot < records.size(); ++slot) {
+    const ContactRecord& r = records[slot];
+    if (!r.live) continue;
+    ++live;
+    if (!r.a || !r.b) {
+      faults.push_back(fmt::format("live record {} lacks a side", slot));
+      continue;
+    }
+    if (r.a->id >= r.b->id) faults.push_back(fmt::format("record {}: sides {} and {} out of order", slot, r.a->id, r.b->id));
+    const uint32_t* found = recordByKey.Find(PairKey(r.a->id, r.b->id));
+    if (!found || *found != slot) faults.push_back(fmt::format("record {} of pair {}-{} is not found under its pair", slot, r.a->id, r.b->id));
+    for (const ColliderEntry* side : {r.a, r.b}) {
+      auto it = byId.find(side->id);
+      if (it == byId.end() || it->second != side)
+        faults.push_back(fmt::format("record {} names collider {} that is not in the world", slot, side->id));
+    }
+    const uint32_t aId = r.a->id, bId = r.b->id;
+    if (std::count(r.a->partners.begin(), r.a->partners.end(), bId) != 1 ||
+        std::count(r.b->partners.begin(), r.b->partners.end(), aId) != 1)
+      faults.push_back(fmt::format("record {}: colliders {} and {} do not list each other once", slot, aId, bId));
+  }
+  if (live != recordByKey.size())
+    faults.push_back(fmt::format("{} live records but {} pairs", live, recordByKey.size()));
+  for (const auto& e : colliders) {
+    for (uint32_t other : e->partners) {
+      const uint32_t* found = recordByKey.Find(PairKey(e->id, other));
+      if (!found || *found >= records.size() || !records[*found].live)
+        faults.push_back(fmt::format("collider {} lists partner {} without a live record", e->id, other));
+    }
+  }
+  for (uint32_t slot : freeRecords) {
+    if (slot >= records.size() || records[slot].live) faults.push_back(fmt::format("free record {} is live", slot));
+  }
+  return faults;
+}
+
+
 }  // namespace physics_detail
 
 // ---- the public face ----
@@ -1193,5 +1249,18 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 size_t PhysicsWorld::colliderCount() const { return state_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return state_->bodies.size(); }
 size_t PhysicsWorld::contactCount() const { return state_->recordByKey.size(); }
+
+PhysicsWorld::Settings PhysicsWorld::settings() const {
+  return {state_->sleepDelay, state_->world.getSolverInfo().m_numIterations, state_->world.touchingIslands()};
+}
+
+void PhysicsWorld::SetSettings(const Settings& settings) {
+  state_->sleepDelay = settings.sleepDelay;
+  gDeactivationTime = settings.sleepDelay;  // Bullet's, for every world: the newest world's applies
+  state_->world.getSolverInfo().m_numIterations = settings.solverIterations;
+  state_->world.UseTouchingIslands(settings.touchingIslands);
+}
+
+std::vector<std::string> PhysicsWorld::Validate() const { return state_->Validate(); }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 
@@ -83,6 +85,19 @@ class PhysicsWorld {
   Vector3 gravity() const;
   void SetGravity(Vector3 gravity);
 
+  /// How the world steps; the defaults are the game's. A measurement against a reference scene
+  /// may set a stock world's values instead (Bullet's: 2.0 s, 10 passes, its own islands).
+  struct Settings {
+    /// Seconds a body stays under its sleep thresholds before it sleeps.
+    float sleepDelay = 0.5f;
+    /// Solver passes per step.
+    int solverIterations = 6;
+    /// Islands join bodies that touch (ours) rather than bodies whose bounds overlap (Bullet's).
+    bool touchingIslands = true;
+  };
+  Settings settings() const;
+  void SetSettings(const Settings& settings);
+
   /// Make the two layers pass through each other (or collide again).
   void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   bool GetIgnoreLayerCollision(int layer1, int layer2) const;
@@ -91,6 +106,11 @@ class PhysicsWorld {
   size_t colliderCount() const;
   size_t bodyCount() const;
   size_t contactCount() const;
+
+  /// The world's own bookkeeping checked whole: every live contact record is found under its pair,
+  /// names two colliders in the world (lower id first) that list each other as partners, and every
+  /// partner listed has its record. One line per fault; empty when sound. Any time between phases.
+  std::vector<std::string> Validate() const;
 
  private:
   friend class Collider;

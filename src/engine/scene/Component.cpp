@@ -1,7 +1,5 @@
 #include "engine/scene/Component.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -10,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/async/Scheduler.h"
+#include "engine/core/TypeName.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -70,12 +69,7 @@ std::string_view Component::TypeName() const {
   std::lock_guard lock(t.mutex);
   auto [it, inserted] = t.names.try_emplace(std::type_index(typeid(*this)));
   if (inserted) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : typeid(*this).name();
-    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
-    it->second = std::move(name);
+    it->second = ShortTypeName(typeid(*this));
   }
   return it->second;
 }

@@ -163,6 +163,15 @@ void Engine::RemovePhaseHook(int id) {
   }
 }
 
+namespace {
+Engine::PhaseCheck& PhaseCheckSlot() {
+  static Engine::PhaseCheck check;
+  return check;
+}
+}  // namespace
+
+void Engine::SetPhaseCheck(PhaseCheck check) { PhaseCheckSlot() = std::move(check); }
+
 void Engine::RunHooks(FramePhase phase) {
   auto& list = hooks_[static_cast<size_t>(phase)];
   const size_t count = list.size();
@@ -172,6 +181,7 @@ void Engine::RunHooks(FramePhase phase) {
     Guarded(fn, [phase] { return std::string(FramePhaseName(phase)) + " hook"; });
   }
   std::erase_if(list, [](const Hook& h) { return !h.fn; });
+  if (const PhaseCheck& check = PhaseCheckSlot()) check(*this, phase);
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -86,6 +86,11 @@ class Engine {
   int AddPhaseHook(FramePhase phase, std::function<void()> hook);
   void RemovePhaseHook(int id);
 
+  /// A check run after every phase of every engine, after the phase's hooks (the test harness
+  /// checks the scene's and the physics world's invariants with it). Null: none.
+  using PhaseCheck = std::function<void(Engine& engine, FramePhase phase)>;
+  static void SetPhaseCheck(PhaseCheck check);
+
   /// Frames per second the windowed loop aims at; 0 or less means as fast as possible.
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
 
@@ -143,6 +144,7 @@ void Scene::ListAdd(FrameList& list, int32_t Component::*slot, Component* c) {
 
 void Scene::ListRemove(FrameList& list, int32_t Component::*slot, Component* c) {
   if (c->*slot < 0) return;
+  OREFIELD_ASSERT(static_cast<size_t>(c->*slot) < list.items.size() && list.items[static_cast<size_t>(c->*slot)] == c);
   list.items[static_cast<size_t>(c->*slot)] = nullptr;
   c->*slot = -1;
   list.dirty = true;
@@ -292,6 +294,7 @@ void Scene::FlushDestroyed() {
 void Scene::FreeObject(GameObject* go) {
   if (!go->IsDestroyed()) MarkSubtree(go);  // a child attached to a dying parent goes with it
   size_t index = go->sceneIndex_;
+  OREFIELD_ASSERT(index < objects_.size() && objects_[index].get() == go);
   size_t last = objects_.size() - 1;
   if (index != last) {
     std::swap(objects_[index], objects_[last]);
@@ -316,6 +319,51 @@ void Scene::DestroyAll() {
     roots_.clear();
     objects_.clear();
   }
+}
+
+std::vector<std::string> Scene::Validate() const {
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    const GameObject* go = objects_[i].get();
+    if (!go) {
+      faults.push_back(fmt::format("object slot {} is empty", i));
+      continue;
+    }
+    if (go->sceneIndex_ != i) faults.push_back(fmt::format("'{}' sits in slot {} but names slot {}", go->name(), i, go->sceneIndex_));
+    if (go->scene_ != this) faults.push_back(fmt::format("'{}' names another scene", go->name()));
+  }
+  auto checkList = [&](const FrameList& list, int32_t Component::*slot, const char* name) {
+    bool holes = false;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      const Component* c = list.items[i];
+      if (!c) {
+        holes = true;
+        continue;
+      }
+      if (c->*slot != static_cast<int32_t>(i))
+        faults.push_back(fmt::format("{} list: {} at {} names index {}", name, DescribeCall(c, name), i, c->*slot));
+      if (c->IsDestroyed()) faults.push_back(fmt::format("{} list holds destroyed {}", name, DescribeCall(c, name)));
+      if (!c->live_) faults.push_back(fmt::format("{} list holds {} that is not enabled", name, DescribeCall(c, name)));
+    }
+    if (holes && !list.dirty) faults.push_back(fmt::format("{} list has holes but is not marked for compaction", name));
+    if (list.iterating != 0) faults.push_back(fmt::format("{} list is still being run", name));
+  };
+  checkList(update_, &Component::updateSlot_, "Update");
+  checkList(fixed_, &Component::fixedSlot_, "FixedUpdate");
+  checkList(late_, &Component::lateSlot_, "LateUpdate");
+  for (const Component* c : pendingStart_) {
+    if (!c) continue;
+    if (c->IsDestroyed()) faults.push_back("a destroyed " + DescribeCall(c, "Start") + " waits to start");
+    if (!c->startQueued_) faults.push_back(DescribeCall(c, "Start") + " waits to start but is not marked queued");
+  }
+  for (const Transform* root : roots_) {
+    const GameObject* go = root->gameObject();
+    if (root->parent_) faults.push_back(fmt::format("root '{}' has a parent", go->name()));
+    if (go->IsDestroyed() &&
+        std::find(destroyedObjects_.begin(), destroyedObjects_.end(), go) == destroyedObjects_.end())
+      faults.push_back(fmt::format("destroyed root '{}' is not waiting for its flush", go->name()));
+  }
+  return faults;
 }
 
 GameObject* Scene::Find(std::string_view nameOrPath) const {

@@ -69,6 +69,12 @@ class Scene {
   /// Re-evaluate one component's enabled state and run the hooks that follow from it.
   void RefreshComponent(Component* c);
 
+  /// The scene's own bookkeeping checked whole: every object knows its slot, every per-frame list
+  /// member knows its index and is live, no destroyed component sits in a list or waits to start,
+  /// and a destroyed root is waiting for its end-of-frame flush. One line per fault; empty when
+  /// sound. Any time between phases (the test harness calls it after each one).
+  std::vector<std::string> Validate() const;
+
  private:
   friend class GameObject;
   friend class Transform;

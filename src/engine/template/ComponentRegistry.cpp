@@ -1,12 +1,12 @@
 #include "engine/template/ComponentRegistry.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
+
+#include "engine/core/TypeName.h"
 
 namespace engine {
 namespace {
@@ -22,14 +22,7 @@ Registry& TheRegistry() {
   return registry;
 }
 
-std::string ClassName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : type.name();
-  if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
-  return name;
-}
+std::string ClassName(const std::type_info& type) { return ShortTypeName(type); }
 
 }  // namespace
 

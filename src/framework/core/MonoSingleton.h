@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -14,8 +15,7 @@
 namespace framework {
 
 namespace detail {
-/// The class name of a type without namespaces ("SoundPlayer").
-std::string ShortTypeName(const std::type_info& type);
+using engine::ShortTypeName;
 }  // namespace detail
 
 /// Base of a scene component that exists once: `class Hud : public MonoSingleton<Hud>`.

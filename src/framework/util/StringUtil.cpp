@@ -1,11 +1,11 @@
 #include "framework/util/StringUtil.h"
 
-#include <openssl/rand.h>
 #include <re2/re2.h>
 
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/core/Random.h"
 #include "framework/util/Culture.h"
 
 namespace framework {
@@ -108,7 +108,7 @@ bool StringUtil::IsValidCNPJ(std::string_view v) {
 
 std::string StringUtil::GenerateSecureHexString() {
   unsigned char bytes[32];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("the cryptographic random source failed");
+  engine::SecureRandomBytes(bytes, sizeof bytes);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(64);

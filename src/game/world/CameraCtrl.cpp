@@ -5,9 +5,9 @@
 
 #include "engine/async/Wait.h"
 #include "engine/scene/Time.h"
+#include "game/buff/BuffValues.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
-#include "game/world/BuffValues.h"
 #include "game/world/GameBoard.h"
 #include "game/world/PlayerCtrl.h"
 

@@ -6,9 +6,9 @@
 #include "framework/message/GameEvent.h"
 #include "framework/message/MessageManager.h"
 #include "framework/sound/SoundManager.h"
+#include "game/buff/BuffValues.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
-#include "game/world/BuffValues.h"
 #include "game/world/GameBoard.h"
 
 namespace game {

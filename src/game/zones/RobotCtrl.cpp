@@ -2,8 +2,8 @@
 
 #include "config/ConfigManager.h"
 #include "engine/core/Log.h"
+#include "game/buff/BuffValues.h"
 #include "game/models/ModelMgr.h"
-#include "game/world/BuffValues.h"
 #include "persistence/StorageModel.h"
 
 namespace game {

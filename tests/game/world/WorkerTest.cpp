@@ -10,7 +10,7 @@
 #include "../support/ScriptedStick.h"
 #include "engine/math/Quaternion.h"
 #include "framework/message/GameEvent.h"
-#include "game/world/BuffValues.h"
+#include "game/buff/BuffValues.h"
 #include "game/world/JoystickHelper.h"
 #include "game/world/PlayerCtrl.h"
 

@@ -1,4 +1,4 @@
-#include "game/world/BuffValues.h"
+#include "game/buff/BuffValues.h"
 
 #include <cmath>
 #include <limits>
