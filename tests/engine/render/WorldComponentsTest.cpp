@@ -93,6 +93,28 @@ TEST_F(WorldComponentsTest, AStoppedSystemEmitsNoMoreAndStopsWhenItsParticlesAre
   EXPECT_TRUE(ps->isStopped());
 }
 
+TEST_F(WorldComponentsTest, AParticlesColourAndSizeChangeOverItsLife) {
+  auto* ps = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+  Particle p;
+  p.startLifetime = 2.0f;
+  p.startSize = 1.0f;
+  p.startColor = {1, 0.5f, 0, 1};
+  struct Case {
+    float remaining, alpha, size;
+  };
+  // Defaults keep colour and size; then the end colour fades alpha out and the size doubles.
+  EXPECT_EQ(ps->ColorOf(p), p.startColor);
+  te.Instantiate(R"({"name": "Fade", "components": [
+      {"type": "ParticleSystem", "fields": {"endColor": [1, 1, 1, 0], "endSize": 2}}]})");
+  auto& fade = te.Get<ParticleSystem>("Fade");
+  for (Case c : {Case{2.0f, 1.0f, 1.0f}, Case{1.0f, 0.5f, 1.5f}, Case{0.0f, 0.0f, 2.0f}}) {
+    p.remainingLifetime = c.remaining;
+    EXPECT_NEAR(fade.ColorOf(p).a, c.alpha, 1e-5f) << c.remaining;
+    EXPECT_NEAR(fade.ColorOf(p).g, 0.5f, 1e-5f);
+    EXPECT_NEAR(fade.SizeOf(p), c.size, 1e-5f) << c.remaining;
+  }
+}
+
 TEST_F(WorldComponentsTest, WorldSpaceParticlesStayWhereTheyWereWhenTheSystemMoves) {
   for (auto space : {ParticleSystem::SimulationSpace::World, ParticleSystem::SimulationSpace::Local}) {
     ParticleSystem* ps = MakeBurst(1, 5.0f);
