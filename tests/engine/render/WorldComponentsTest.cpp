@@ -236,7 +236,7 @@ TEST_F(WorldComponentsTest, AMaterialParsesFromItsAssetText) {
 }
 
 TEST_F(WorldComponentsTest, EveryPrimitiveIsFacetedWithOutwardNormals) {
-  for (int t = 0; t <= static_cast<int>(PrimitiveType::Rock); ++t) {
+  for (int t = 0; t <= static_cast<int>(PrimitiveType::Nugget); ++t) {
     auto type = static_cast<PrimitiveType>(t);
     auto mesh = Mesh::Primitive(type, 3);
     ASSERT_FALSE(mesh->triangles().empty()) << t;
