@@ -13,10 +13,19 @@ struct CommandLine {
   /// Stop after this many frames; none runs until the window closes or Ctrl-C.
   std::optional<int64_t> frames;
   uint32_t seed = 0;
+  /// --seed was given: the id stream is seeded from it (else from the system's entropy), and a
+  /// headless run's wall clock follows the frames from a fixed start.
+  bool seedGiven = false;
+  /// --clock: where a headless run's UTC wall clock starts (Unix milliseconds); it then advances
+  /// with the frames.
+  std::optional<int64_t> clockMs;
   /// Folder for saves; empty means the default under the XDG data directory.
   std::string dataDir;
   /// File that receives every analytics event as the host would (platform::AnalyticsLog); empty: none.
   std::string analyticsLog;
+  /// Language code for this run only (one of the supported twelve; not saved); empty: the saved or
+  /// device language.
+  std::string language;
   /// PNG file that receives a picture of the window when the run ends (with --frames N: after N frames).
   std::string screenshot;
   bool help = false;

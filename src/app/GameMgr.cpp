@@ -1,9 +1,12 @@
 #include "app/GameMgr.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetManager.h"
@@ -85,7 +88,8 @@ engine::Task<> GameMgr::Init() {
     LogBasic({{"type", "regist_start"}, {"retry", "0"}, {"times", "0"}, {"reason", "0"}});
     LogBasic({{"type", "regist_end"}, {"result", "1"}, {"dur", "0"}, {"reason", "0"}});
   }
-  data.SetLoginCount(launches + 1);
+  // Saturates: one more than the largest count would overflow.
+  data.SetLoginCount(launches < std::numeric_limits<int32_t>::max() ? launches + 1 : launches);
 
   game::Models().Init();
   engine::AssetManager::Initialize();
@@ -98,20 +102,32 @@ engine::Task<> GameMgr::Init() {
   localization::LocalizationMgr::Instance().Init(platform::PlatformHelper::Platform().DeviceInfo().lan, languages);
   LogBasic({{"type", "page_view"}, {"page_id", "0"}, {"from_id", "0"}, {"dur", "0"}});
 
-  co_await LoadingStart();
-  if (!self) co_return;
+  // A failing step ends the chain; its report names the step.
+  try {
+    co_await LoadingStart();
+    if (!self) co_return;
 
-  resources::ObjectPoolMgr* pools = resources::ObjectPoolMgr::Instance();
-  if (!pools) throw std::runtime_error("start-up: the play scene has no object pools");
-  co_await pools->Init();
-  if (!self) co_return;
+    step_ = "object pools";
+    resources::ObjectPoolMgr* pools = resources::ObjectPoolMgr::Instance();
+    if (!pools) throw std::runtime_error("the play scene has no object pools");
+    co_await pools->Init();
+    if (!self) co_return;
 
-  engine::GameObject* gameRoot = engine::GameObject::Find("Game");
-  if (!gameRoot) throw std::runtime_error("start-up: the play scene has no object \"Game\" to hold the level");
-  co_await game::Models().Game().loadGame(gameRoot->transform());
-  if (!self) co_return;
+    step_ = "level";
+    engine::GameObject* gameRoot = engine::GameObject::Find("Game");
+    if (!gameRoot) throw std::runtime_error("the play scene has no object \"Game\" to hold the level");
+    co_await game::Models().Game().loadGame(gameRoot->transform());
+    if (!self) co_return;
+  } catch (const std::exception& e) {
+    throw std::runtime_error(fmt::format("start-up step '{}': {}", self ? self->step_ : "?", e.what()));
+  }
 
   LogBasic({{"type", "game_enter"}, {"dur", Since(chainStart)}});
+  // Once the level is in, the save goes to disk: a first launch killed before its first 60 s or
+  // its first list write still leaves its save.
+  persistence::CustomPrefesUtil::ForceSave();
+  engine::Log::Info("start-up: the level and the HUD are in at frame {}", engine::Time::frameCount());
+  chainDone_ = true;
   framework::SoundManager::Instance().PlayMusic("Sounds_bgm").Forget("music Sounds_bgm");
   if (auto* loading = dynamic_cast<screens::LoadingView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Loading)))
     loading->WaitClose(0.1f);
@@ -121,19 +137,24 @@ engine::Task<> GameMgr::LoadingStart() {
   const engine::Ref<GameMgr> self = this;
   LogBasic({{"type", "loading_start"}, {"times", "0"}, {"retry", "0"}, {"reason", "0"}, {"step_id", "1"}});
   const int64_t loadingStart = Now();
+  step_ = "loading popup";
   co_await framework::UIManager::Instance().LoadPopUp(screens::ViewId::Loading);
   if (!self) co_return;
 
   engine::AssetPackage* existing = engine::AssetManager::TryGetPackage(kPackageName);
   engine::AssetPackage& package = existing ? *existing : engine::AssetManager::CreatePackage(kPackageName);
   engine::AssetManager::SetDefaultPackage(package);
+  step_ = "package";
   co_await InitOfflinePackage(package);
   if (!self) co_return;
 
+  step_ = "text supplement";
   co_await localization::LocalizationMgr::Instance().Supplement();
   if (!self) co_return;
+  step_ = "configuration tables";
   co_await config::ConfigManager::Instance().Init();
   if (!self) co_return;
+  step_ = "daily login and first tasks";
 
   game::Models().DailyQuest().DoTask(static_cast<int32_t>(game::DailyQuestType::DailyLoginQuest), 1);
   game::Models().Task().CheckTask();
@@ -171,6 +192,10 @@ void GameMgr::Login() {
 
 void GameMgr::Update() {
   activityTime += static_cast<double>(engine::Time::deltaTime()) * 1000.0;
+  if (chainDone_ && !readyLogged_ && !framework::UIManager::Instance().IsShowing(screens::ViewId::Loading)) {
+    readyLogged_ = true;
+    engine::Log::Info("start-up: the loading popup closed at frame {}; the game is playable", engine::Time::frameCount());
+  }
   const float now = engine::Time::time();
   if (now - updateTime >= 1.0f) {
     updateTime = now;

@@ -56,6 +56,11 @@ class GameMgr : public engine::Component {
   static inline engine::Ref<GameMgr> _ins;
 
   void SaveEverything();
+  /// The chain's step in progress, named in its failure report.
+  const char* step_ = "";
+  // The chain has finished; the frame the loading popup goes is logged once.
+  bool chainDone_ = false;
+  bool readyLogged_ = false;
   void LogEnd(const char* op);
   bool endLogged_ = false;
 };

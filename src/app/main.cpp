@@ -14,6 +14,8 @@
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/IdStream.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
@@ -67,7 +69,14 @@ int main(int argc, char** argv) {
   engine::EngineOptions options;
   options.headless = window == nullptr;
   options.seed = cl.seed;
+  // Ids (sessions, advertisements, log lines) draw from their own stream: reproducible under --seed.
+  if (cl.seedGiven) engine::IdStream::Seed(cl.seed);
+  // Headless: every awaited load and worker hop completes at a fixed frame.
+  options.deterministic = options.headless;
   engine::Engine engine(options);
+  // Under a seed (or a given clock) a headless run's calendar follows its frames too.
+  if (options.headless && (cl.seedGiven || cl.clockMs))
+    engine::WallClock::SetCurrent(orefield::MakeFrameWallClock(engine, cl.clockMs.value_or(orefield::kFixedClockStartMs)));
   if (window) window->Attach(engine);
   // A real audio device when a window is open; headless runs record sound silently.
   engine::AudioSystem audio(engine);
@@ -76,7 +85,7 @@ int main(int argc, char** argv) {
                     window ? "window" : "headless", audio.hasDevice() ? "sound" : "silent", dataDir);
   // The entry component's creation runs the start-up: models, package, sound, screens, tables,
   // pools and the level, over the following frames.
-  orefield::CreatePlayScene(engine.scene());
+  if (!orefield::CreatePlayScene(engine.scene())) return 1;
 
   int64_t frame = 0;
   while (!engine.quitRequested() && !gInterrupted && (!cl.frames || frame < *cl.frames)) {
@@ -94,6 +103,7 @@ int main(int argc, char** argv) {
     }
   }
   engine.Shutdown();
+  engine::WallClock::SetCurrent(nullptr);
   persistence::CustomPrefesUtil::ForceSave();
   window.reset();
   engine::Log::Info("orefield stopped after {} frames", frame);

@@ -1,5 +1,6 @@
 #include "config/ConfigManager.h"
 
+#include "config/TableLint.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -78,6 +79,7 @@ engine::Task<> ConfigManager::LoadItemConfig() { return LoadInto(ItemConfig, 14)
 engine::Task<> ConfigManager::Init() {
   // Each load runs up to its asset request before the next starts, so all fifteen requests are out
   // before the first wait; WhenAll waits for every one and fails with the first failure in order.
+  tablesLoaded_ = false;
   std::vector<engine::Task<>> loads;
   loads.reserve(15);
   loads.push_back(LoadAssistantUpgradeConfig());
@@ -95,7 +97,21 @@ engine::Task<> ConfigManager::Init() {
   loads.push_back(LoadBuildingConfig());
   loads.push_back(LoadDailyQuestConfig());
   loads.push_back(LoadItemConfig());
-  co_await engine::WhenAll(std::move(loads));
+  try {
+    co_await engine::WhenAll(std::move(loads));
+  } catch (...) {
+    // Every table is stored or has failed by now: what is there is what the game has.
+    FinishLoading();
+    throw;
+  }
+  FinishLoading();
+}
+
+void ConfigManager::FinishLoading() {
+  tablesLoaded_ = true;
+  // The rules the game relies on, checked in every build: a broken table is named at once rather
+  // than met later as odd play. The game goes on where the tables' own rules allow.
+  for (const std::string& issue : lint::Lint(*this)) engine::Log::Error("ConfigManager: table rule broken: {}", issue);
 }
 
 const AssistantUpgradeConfigItem* ConfigManager::GetRobotConfig(int id, int type, int level) const {

@@ -9,6 +9,7 @@
 
 #include "config/ConfigItems.h"
 #include "config/ConfigTables.h"
+#include "config/TableDecode.h"
 #include "engine/async/Task.h"
 #include "framework/core/Singleton.h"
 #include "framework/json/Json.h"
@@ -30,10 +31,17 @@ class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigT
   /// stored. A missing asset, or one that is not text, gives an empty table; text that does not
   /// decode, or an asset that exists but cannot be read, fails that table (one error line naming
   /// it) and then Init, while the other tables still load. A second Init reloads every table.
+  /// When every table is stored or failed, the table rules are checked: one error line per
+  /// broken rule ("ConfigManager: table rule broken: ..."), and loading counts as finished.
   engine::Task<> Init();
 
-  /// Rows of a table's text: an empty list for text that holds no list (empty or null); otherwise
-  /// a JSON array of objects read strictly (framework::Json). Throws framework::JsonError.
+  /// Whether Init has run to its end (every table stored or failed). Set there and nowhere else in
+  /// the game; an empty table is a loaded table, so "not loaded" is never guessed from one.
+  bool tablesLoaded() const { return tablesLoaded_; }
+  /// For tests that fill the tables by hand.
+  void SetTablesLoaded(bool loaded) { tablesLoaded_ = loaded; }
+
+  /// Rows of a table's text (config/TableDecode.h).
   template <typename T>
   static std::vector<T> DecodeTable(std::string_view text);
 
@@ -76,6 +84,10 @@ class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigT
   friend class framework::Singleton<ConfigManager>;
   ConfigManager();
 
+  bool tablesLoaded_ = false;
+  /// Marks the tables loaded and writes one error line per broken table rule (config/TableLint.h).
+  void FinishLoading();
+
   template <typename T>
   engine::Task<std::vector<T>> LoadConfigs(std::string location);
   template <typename T>
@@ -100,12 +112,7 @@ class ConfigManager : public framework::Singleton<ConfigManager>, public ConfigT
 
 template <typename T>
 std::vector<T> ConfigManager::DecodeTable(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  framework::JsonValue value = framework::Json::Parse(text);
-  if (value.is_null()) return {};
-  if (!value.is_array()) throw framework::JsonError("", "a table must be a JSON array of rows, not " + std::string(value.type_name()));
-  return framework::Json::FromValue<std::vector<T>>(value);
+  return config::DecodeTable<T>(text);
 }
 
 }  // namespace config

@@ -1,13 +1,23 @@
 #include "game/RegisterGameComponents.h"
 
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/template/ComponentRegistry.h"
 #include "game/guide/UIGuideCtrl.h"
+#include "game/screens/BuffViewItem.h"
+#include "game/screens/EventPermeate.h"
 #include "game/screens/GamePauseView.h"
 #include "game/screens/GameView.h"
+#include "game/screens/LevelUpVew.h"
 #include "game/screens/LoadingView.h"
+#include "game/world/CameraCtrl.h"
+#include "game/screens/ParticlePath.h"
+#include "game/screens/RewardFlights.h"
+#include "game/screens/SmallScreens.h"
+#include "game/screens/TaskItem.h"
 #include "game/world/GameBoard.h"
 #include "game/world/JoystickHelper.h"
+#include "game/world/LevelOres.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCtrl.h"
@@ -33,12 +43,24 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<screens::GamePauseView>("GamePauseView");
   engine::ComponentRegistry::Register<GameView>("GameView");
   engine::ComponentRegistry::Register<UIGuideCtrl>("UIGuideCtrl");
+  engine::ComponentRegistry::Register<screens::LevelUpVew>("LevelUpVew");
+  engine::ComponentRegistry::Register<screens::NetErrView>("NetErrView");
+  engine::ComponentRegistry::Register<screens::MapVew>("MapVew");
+  engine::ComponentRegistry::Register<screens::GameOverView>("GameOverView");
+  engine::ComponentRegistry::Register<screens::MainView>("MainView");
+  engine::ComponentRegistry::Register<screens::EventPermeate>("EventPermeate");
+  engine::ComponentRegistry::Register<screens::TaskItem>("TaskItem");
+  engine::ComponentRegistry::Register<screens::BuffViewItem>("BuffViewItem");
+  engine::ComponentRegistry::Register<screens::ParticlePath>("ParticlePath");
+  engine::ComponentRegistry::Register<screens::ExpItem>("ExpItem");
+  engine::ComponentRegistry::Register<screens::CoinAnimItem>("CoinAnimItem");
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");
   // The worker, its stick helper and the zones of the level template.
   engine::ComponentRegistry::Register<PlayerCtrl>("PlayerCtrl");
   engine::ComponentRegistry::Register<JoystickHelper>("JoystickHelper");
+  engine::ComponentRegistry::Register<CameraCtrl>("CameraCtrl");
   engine::ComponentRegistry::Register<CarInTrigger>("CarInTrigger");
   engine::ComponentRegistry::Register<CarOutTrigger>("CarOutTrigger");
   engine::ComponentRegistry::Register<CollectCollider>("CollectCollider");
@@ -49,6 +71,14 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<ProcessSaleTrigger>("ProcessSaleTrigger");
   // The robot templates carry their agent; its settings stay the engine's defaults.
   engine::ComponentRegistry::Register<engine::NavMeshAgent>("NavMeshAgent");
+  // The objects of the mine site.
+  engine::ComponentRegistry::Register<engine::NavMeshSurface>("NavMeshSurface");
+  engine::ComponentRegistry::Register<PlayerCar>("PlayerCar");
+  engine::ComponentRegistry::Register<CameraCtrl>("CameraCtrl");
+  engine::ComponentRegistry::Register<LevelOres>("LevelOres");
+  engine::ComponentRegistry::Register<BuildingItem>("BuildingItem");
+  engine::ComponentRegistry::Register<GuideCtrl>("GuideCtrl");
+  engine::ComponentRegistry::Register<PlayerUpgradeTrigger>("PlayerUpgradeTrigger");
 }
 
 }  // namespace game

@@ -32,6 +32,12 @@ struct LanguageConfigItem {
   /// none) reads English. An empty cell is returned as it is.
   const std::string& TextFor(std::string_view code) const;
 
+  /// Row `row` of the table `source` as the game reads it. A null or missing cell reads as empty
+  /// (and falls back as an empty text does); a number or a boolean reads as its text with one
+  /// warning; an array or an object as empty with one warning; a value that is not an object
+  /// gives a row without a key (which the caller refuses). One odd cell never stops the start-up.
+  static LanguageConfigItem ReadRow(const framework::JsonValue& value, std::string_view source, size_t row);
+
   static constexpr auto JsonFields() {
     using T = LanguageConfigItem;
     return std::tuple{framework::JsonField("LanguageKey", &T::LanguageKey),

@@ -36,16 +36,12 @@ void AddRows(std::string_view text, std::string_view source, Duplicates duplicat
   }
   if (!rows.is_array()) throw LanguageTableError(std::string(source) + ": the table is not a JSON array of rows");
   auto& dic = state().languageDic;
-  const framework::JsonPath root;
   for (size_t i = 0; i < rows.size(); ++i) {
-    LanguageConfigItem row;
-    try {
-      framework::Json::ReadValue(rows[i], row, framework::JsonPath(root, i));
-    } catch (const framework::JsonError& e) {
-      throw LanguageTableError(std::string(source) + ": " + e.what());
+    LanguageConfigItem row = LanguageConfigItem::ReadRow(rows[i], source, i);
+    if (row.LanguageKey.empty()) {
+      throw LanguageTableError(std::string(source) + ": row " + std::to_string(i) +
+                               (rows[i].is_object() ? " has no LanguageKey" : " is not an object with a LanguageKey"));
     }
-    if (row.LanguageKey.empty())
-      throw LanguageTableError(std::string(source) + ": row " + std::to_string(i) + " has no LanguageKey");
     if (duplicates == Duplicates::KeepFirst) {
       dic.try_emplace(row.LanguageKey, std::move(row));
     } else {

@@ -26,6 +26,9 @@ class LocalizationMgr : public framework::Singleton<LocalizationMgr> {
   /// device code when Supports has it, else Default, and that choice is saved at once. Then
   /// Localization::Init(lan, configItem); its LanguageTableError reaches the caller.
   void Init(std::string_view systemLan, const LanguagePathConfig& configItem);
+  /// A language for this run (the desktop's --language): Init chooses it over the saved and the
+  /// device language when Supports has it, and saves nothing. Empty: none.
+  void SetRunLanguage(std::string_view code) { runLan = std::string(code); }
   /// The full table: Localization::Supplement(Config).
   engine::Task<> Supplement();
   /// Switch to a code of Config.Supports: it becomes the choice and the current language (which
@@ -38,6 +41,7 @@ class LocalizationMgr : public framework::Singleton<LocalizationMgr> {
  private:
   friend class framework::Singleton<LocalizationMgr>;
   LocalizationMgr() = default;
+  std::string runLan;
 };
 
 }  // namespace localization

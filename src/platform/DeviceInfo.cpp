@@ -1,5 +1,7 @@
 #include "platform/DeviceInfo.h"
 
+#include "engine/core/Log.h"
+
 namespace platform {
 
 const std::array<DeviceInfo::Field, 21>& DeviceInfo::Fields() {
@@ -38,10 +40,21 @@ void JsonBinding<platform::DeviceInfo>::Read(const JsonValue& value, platform::D
   for (const auto& field : platform::DeviceInfo::Fields()) {
     auto it = value.find(field.name);
     if (it == value.end()) continue;
-    if (it->is_null()) {
-      (out.*field.member).clear();
+    // Hosts differ in how they type their values: one number where text is expected must not make
+    // the whole bridge fall back.
+    std::string& text = out.*field.member;
+    if (it->is_string()) {
+      text = it->get<std::string>();
+    } else if (it->is_null()) {
+      text.clear();
+    } else if (it->is_boolean()) {
+      text.assign(1, it->get<bool>() ? '1' : '0');
+    } else if (it->is_number()) {
+      text = it->dump();  // the shortest text that reads back as the same number
     } else {
-      Json::ReadValue(*it, out.*field.member, JsonPath(path, field.name));
+      text.clear();
+      engine::Log::Error("DeviceInfo: {}: an {} is not a text; the field stays empty", JsonPath(path, field.name).ToString(),
+                         it->type_name());
     }
   }
 }

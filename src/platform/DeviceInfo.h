@@ -43,8 +43,10 @@ struct DeviceInfo {
 
 }  // namespace platform
 
-/// Reading takes strings and null (as empty), skips unknown members and throws JsonError for a
-/// member of another type; writing gives every field as a string, in order.
+/// Reading takes strings, null (as empty), numbers (as their shortest text) and booleans ("1" or
+/// "0"); a member of another type leaves its field empty with one error line. Unknown members are
+/// skipped; a value that is not an object throws JsonError. Writing gives every field as a string,
+/// in order.
 template <>
 struct framework::JsonBinding<platform::DeviceInfo> {
   static void Read(const JsonValue& value, platform::DeviceInfo& out, const JsonPath& path);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <random>
 
+#include "engine/core/IdStream.h"
 #include "framework/time/TimeUtil.h"
 #include "platform/IPlatform.h"
 #include "platform/PlatformHelper.h"
@@ -12,13 +12,9 @@ namespace platform {
 
 namespace {
 
-// A version 4 UUID: 122 random bits, the version and variant bits fixed.
+// A version 4 UUID from the id stream, in its 8-4-4-4-12 text.
 std::string NewUuid() {
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  uint64_t hi = random();
-  uint64_t lo = random();
-  hi = (hi & ~0xF000ull) | 0x4000ull;
-  lo = (lo & ~(0xC000ull << 48)) | (0x8000ull << 48);
+  const auto [hi, lo] = engine::IdStream::NextUuidBits();
   char text[37];
   std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(hi >> 32),
                 static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0xFFFF),

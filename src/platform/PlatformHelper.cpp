@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/EditorPlatform.h"
+#include "platform/android/AndroidPlatform.h"
 
 namespace platform {
 
@@ -20,21 +21,22 @@ PlatformHelper::AndroidFactory& Factory() {
   return factory;
 }
 
+// Every failure gives the fallback whose advertisements answer ShowFailed: without a host nothing
+// may be rewarded.
 std::unique_ptr<IPlatform> MakeAndroid(const std::string& prodPkg) {
   if (!Factory()) {
     engine::Log::Error("PlatformHelper: no Android implementation in this build; using the editor implementation");
-    return nullptr;
+    return std::make_unique<android::AndroidFallbackPlatform>();
   }
   try {
     std::unique_ptr<IPlatform> made = Factory()(prodPkg);
-    if (!made)
-      engine::Log::Error("PlatformHelper: the Android implementation was not made; using the editor implementation");
-    return made;
+    if (made) return made;
+    engine::Log::Error("PlatformHelper: the Android implementation was not made; using the editor implementation");
   } catch (const std::exception& e) {
     engine::Log::Error("PlatformHelper: the Android implementation failed ({}); using the editor implementation",
                        e.what());
-    return nullptr;
   }
+  return std::make_unique<android::AndroidFallbackPlatform>();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildSettings.h"
 #include "platform/IPlatform.h"
 
 namespace platform {
@@ -35,8 +36,8 @@ class PlatformHelper {
   static IPlatform& Platform();
   /// True once an implementation is set.
   static bool HasPlatform();
-  /// Always false (the game screen's debug panel stays hidden).
-  static bool IsTestPackage() { return false; }
+  /// Whether this is a test build (the build setting that also gates the development keys).
+  static bool IsTestPackage() { return orefield::build::kTestBuild; }
   /// Always false.
   static bool IsEditor() { return false; }
 

@@ -12,9 +12,17 @@ TEST(CommandLine, ParsesEveryOption) {
   ASSERT_TRUE(cl.frames.has_value());
   EXPECT_EQ(*cl.frames, 600);
   EXPECT_EQ(cl.seed, 42u);
+  EXPECT_TRUE(cl.seedGiven);
   EXPECT_EQ(cl.dataDir, "/tmp/x");
   EXPECT_EQ(cl.analyticsLog, "/tmp/events.log");
   EXPECT_EQ(cl.screenshot, "/tmp/shot.png");
+}
+
+TEST(CommandLine, ALanguageIsOneOfTheTwelveCodes) {
+  for (const char* code : {"en", "hi", "id", "pt", "th", "vi", "es", "ms", "ko", "ja", "fr", "de"}) {
+    EXPECT_EQ(ParseCommandLine({"--language", code}).language, code);
+  }
+  EXPECT_EQ(ParseCommandLine({}).language, "");
 }
 
 TEST(CommandLine, DefaultsRunWindowedForever) {
@@ -22,7 +30,25 @@ TEST(CommandLine, DefaultsRunWindowedForever) {
   EXPECT_FALSE(cl.headless);
   EXPECT_FALSE(cl.frames.has_value());
   EXPECT_EQ(cl.seed, 0u);
+  EXPECT_FALSE(cl.seedGiven);
   EXPECT_EQ(cl.analyticsLog, "");
+}
+
+TEST(CommandLine, TheClockIsAUtcTimeOrUnixMilliseconds) {
+  struct Case {
+    const char* text;
+    int64_t ms;
+  };
+  for (const Case c : {Case{"1970-01-01T00:00:00Z", 0}, Case{"2026-01-01T00:00:00Z", 1'767'225'600'000},
+                       Case{"2024-02-29T23:59:59Z", 1'709'251'199'000}, Case{"1700000000000", 1'700'000'000'000}}) {
+    SCOPED_TRACE(c.text);
+    CommandLine cl = ParseCommandLine({"--clock", c.text});
+    ASSERT_TRUE(cl.clockMs.has_value());
+    EXPECT_EQ(*cl.clockMs, c.ms);
+  }
+  EXPECT_FALSE(ParseCommandLine({}).clockMs.has_value());
+  EXPECT_FALSE(ParseCommandLine({}).seedGiven);
+  EXPECT_TRUE(ParseCommandLine({"--seed", "0"}).seedGiven);
 }
 
 TEST(CommandLine, RejectsBadInput) {
@@ -40,6 +66,12 @@ TEST(CommandLine, RejectsBadInput) {
       {{"--analytics-log", ""}, "--analytics-log needs a file"},
       {{"--screenshot", ""}, "--screenshot needs a file"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"--language"}, "--language needs a value"},
+      {{"--language", "zh"}, "--language needs one of en, hi, id, pt, th, vi, es, ms, ko, ja, fr, de, got 'zh'"},
+      {{"--language", "JA"}, "got 'JA'"},
+      {{"--clock", "2026-13-01T00:00:00Z"}, "--clock needs a UTC time"},
+      {{"--clock", "2026-01-01 00:00:00"}, "--clock needs a UTC time"},
+      {{"--clock", "yesterday"}, "--clock needs a UTC time"},
   };
   for (const Case& c : cases) {
     try {

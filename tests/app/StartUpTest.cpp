@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,11 +18,21 @@
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
 #include "config/ConfigManager.h"
+#include "engine/assets/AssetManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/template/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/template/Template.h"
 #include "engine/ui/Joystick.h"
 #include "BuildSettings.h"
 #include "framework/ui/UIManager.h"
@@ -31,8 +43,14 @@
 #include "game/screens/LoadingView.h"
 #include "localization/UILocalize.h"
 #include "persistence/DataHander.h"
+#include "persistence/MD5Utils.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformHelper.h"
+#include "platform/PlatformMsg.h"
+#include "platform/android/AndroidSplashController.h"
+#include "platform/android/NativeMessageQueue.h"
+#include "platform/network/NetworkConfigLoader.h"
+#include "platform/support/LoopbackHttpServer.h"
 #include "resources/ObjectPoolMgr.h"
 #include "support/TestEngine.h"
 #include "support/TestPackage.h"
@@ -61,7 +79,7 @@ const char* const kChainTypes[] = {"app_start", "regist_start", "regist_end", "p
 /// services prepared as the game does, and every analytics event read back from the desktop log.
 /// Assets are the shipped ones (the build's package) unless a test points elsewhere.
 class StartUpTest : public ::testing::Test {
- protected:
+ public:
   StartUpTest() {
     base_ = fs::temp_directory_path() / ("orefield-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     fs::remove_all(base_);
@@ -81,6 +99,8 @@ class StartUpTest : public ::testing::Test {
     engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
   }
   void TearDown() override {
+    if (auto* package = engine::AssetManager::TryGetPackage("GameRes")) package->SetSource(nullptr);
+    engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
     if (Models().IsInited()) Models().Reset();
     platform::AnalyticsLog::Disable();
     platform::PlatformHelper::SetPlatform(nullptr);
@@ -94,12 +114,63 @@ class StartUpTest : public ::testing::Test {
   /// Play the packages from this folder (holding "GameRes"); the built-in resources stay shipped.
   void UsePackagesIn(const fs::path& root) { engine::AssetPaths::SetRoot(root); }
 
-  /// The play scene's objects, as the game makes them; creating the manager starts the chain.
+  /// The shipped play scene, without the canvas and the event system the harness has made already
+  /// (and without "Game" when told); creating the manager starts the chain.
   void Launch(bool withGameObject = true) {
-    if (withGameObject) te.scene().CreateGameObject("Game");
-    te.scene().CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
-    mgr = te.scene().CreateGameObject("GameMgr")->AddComponent<GameMgr>();
+    auto scene = nlohmann::json::parse(ReadFile(SourcePath("assets/Resources/Scenes/PlayScene.template.json")));
+    auto& roots = scene["children"];
+    roots.erase(std::remove_if(roots.begin(), roots.end(),
+                               [&](const nlohmann::json& n) {
+                                 const std::string name = n["name"];
+                                 return name == "UI" || name == "EventSystem" || (!withGameObject && name == "Game");
+                               }),
+                roots.end());
+    sceneRoots = CreatePlayScene(te.scene(), engine::Template::Parse(scene.dump(), "PlayScene"));
+    mgr = GameMgr::Instance();
     Read();
+  }
+  /// Take the play scene away again (before a later launch).
+  void DestroyScene() {
+    for (engine::GameObject* root : sceneRoots) te.scene().Destroy(root);
+    sceneRoots.clear();
+  }
+
+  /// A copy of the shipped package whose manifest no longer lists the location; played from now on.
+  void UsePackageWithout(const std::string& location) {
+    const fs::path packages = base_ / "packages";
+    fs::create_directories(packages / "GameRes");
+    fs::copy(engine::AssetPaths::PackageFolder("GameRes"), packages / "GameRes", fs::copy_options::recursive);
+    const fs::path manifestPath = packages / "GameRes" / "GameRes.manifest.json";
+    auto manifest = nlohmann::json::parse(ReadFile(manifestPath));
+    auto& assets = manifest["assets"];
+    assets.erase(std::remove_if(assets.begin(), assets.end(), [&](const nlohmann::json& a) { return a["location"] == location; }),
+                 assets.end());
+    WriteFile(manifestPath, manifest.dump());
+    UsePackagesIn(packages);
+  }
+  /// A package of the shipped tables with one of them cut short; played from now on.
+  void UseConfigWithBroken(const std::string& table) {
+    ownPackage = std::make_unique<TestPackage>();
+    for (const auto& file : fs::directory_iterator(fs::path(OREFIELD_ASSETS_SOURCE_DIR) / "Config")) {
+      const std::string stem = file.path().stem().string();
+      ownPackage->AddText("config", "Config_" + stem, stem == table ? "[{\"Id\": " : ReadFile(file.path()));
+    }
+    ownPackage->Write();
+    UsePackagesIn(ownPackage->folder().parent_path());
+  }
+  /// A package holding only a text table of this content; played from now on.
+  void UseTextTable(const std::string& text) {
+    ownPackage = std::make_unique<TestPackage>();
+    ownPackage->AddText("config", "Config_LanguageConfig", text);
+    ownPackage->Write();
+    UsePackagesIn(ownPackage->folder().parent_path());
+  }
+  /// A copy of the shipped built-in resources without one file; read from now on.
+  void UseResourcesWithout(const std::string& file) {
+    const fs::path folder = base_ / "resources";
+    fs::copy(engine::AssetPaths::ResourcesFolder(), folder, fs::copy_options::recursive);
+    fs::remove(folder / file);
+    engine::Resources::SetFolder(folder);
   }
 
   /// Frames until the condition holds; package loads run on worker threads, so real time passes too.
@@ -147,6 +218,10 @@ class StartUpTest : public ::testing::Test {
   TestEngine te;
   ScreenHarness h{te};
   GameMgr* mgr = nullptr;
+  std::vector<engine::GameObject*> sceneRoots;
+  std::unique_ptr<TestPackage> ownPackage;
+  /// A package source whose version request or manifest update never answers, when a test holds one.
+  std::shared_ptr<HeldPackageSource> held;
   std::vector<Event> events;
   fs::path base_;
 
@@ -194,14 +269,14 @@ TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
   struct Case {
     int32_t savedCount;
     bool registers;
+    int32_t countAfter;  // the largest count saturates
   };
-  for (const Case c : {Case{0, true}, Case{1, false}, Case{6, false}}) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  for (const Case c : {Case{0, true, 1}, Case{1, false, 2}, Case{6, false, 7}, Case{kMax, false, kMax}}) {
     SCOPED_TRACE(c.savedCount);
     if (c.savedCount > 0) {
       // A later launch over the same save: the previous scene and models go first.
-      te.scene().Destroy(mgr->gameObject());
-      te.scene().Destroy(engine::GameObject::Find("Game"));
-      te.scene().Destroy(engine::GameObject::Find("ObjectPoolMgr"));
+      DestroyScene();
       h.manager().CloseAllExceptLoading();
       h.manager().CloseView("Loading");
       Frames(2);
@@ -217,7 +292,7 @@ TEST_F(StartUpTest, LaunchesLogTheChainInOrderAndCountTheLaunch) {
     EXPECT_FALSE(Logged("update_end"));
     EXPECT_EQ(GameMgr::Instance(), mgr);
     // The first launch counts itself before the models exist.
-    EXPECT_EQ(persistence::DataHander::Instance().LoginCount(), c.savedCount + 1);
+    EXPECT_EQ(persistence::DataHander::Instance().LoginCount(), c.countAfter);
     ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
     std::vector<std::string> want = kFirstLaunch;
     if (!c.registers) want.erase(want.begin() + 1, want.begin() + 3);
@@ -289,13 +364,7 @@ TEST_F(StartUpTest, AFailedPackageOpeningIsLoggedAndTheChainGoesOn) {
 }
 
 TEST_F(StartUpTest, ATableThatCannotBeReadEndsTheChainWithTheLoadingPopupUp) {
-  TestPackage package;
-  for (const auto& file : fs::directory_iterator(fs::path(OREFIELD_ASSETS_SOURCE_DIR) / "Config")) {
-    const std::string stem = file.path().stem().string();
-    package.AddText("config", "Config_" + stem, stem == "OreConfig" ? "[{\"Id\": " : ReadFile(file.path()));
-  }
-  package.Write();
-  UsePackagesIn(package.folder().parent_path());
+  UseConfigWithBroken("OreConfig");
   Launch();
   ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
   Frames(120);  // two more seconds: nothing else follows
@@ -322,17 +391,7 @@ TEST_F(StartUpTest, WithoutTheLevelParentTheChainEndsBeforeTheLevel) {
 }
 
 TEST_F(StartUpTest, WithoutTheLevelTemplateTheChainEndsWithTheLoadingPopupUp) {
-  // The shipped package with the level's entry taken out of its manifest.
-  const fs::path packages = base_ / "packages";
-  fs::create_directories(packages / "GameRes");
-  fs::copy(engine::AssetPaths::PackageFolder("GameRes"), packages / "GameRes", fs::copy_options::recursive);
-  const fs::path manifestPath = packages / "GameRes" / "GameRes.manifest.json";
-  auto manifest = nlohmann::json::parse(ReadFile(manifestPath));
-  auto& assets = manifest["assets"];
-  assets.erase(std::remove_if(assets.begin(), assets.end(), [](const nlohmann::json& a) { return a["location"] == "Game_GameMain"; }),
-               assets.end());
-  WriteFile(manifestPath, manifest.dump());
-  UsePackagesIn(packages);
+  UsePackageWithout("Game_GameMain");
   Launch();
   ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
   Frames(60);
@@ -341,6 +400,32 @@ TEST_F(StartUpTest, WithoutTheLevelTemplateTheChainEndsWithTheLoadingPopupUp) {
   EXPECT_FALSE(Logged("game_enter"));
   EXPECT_FALSE(h.manager().IsShowing("Game"));
   EXPECT_TRUE(LoadingShown());
+}
+
+TEST_F(StartUpTest, AFirstLaunchHasItsSaveOnDiskOnceTheLevelIsIn) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  ASSERT_TRUE(Logged("game_enter"));
+  // What a new run would load if this one were killed now.
+  engine::Preferences disk((base_ / "save" / std::string(engine::Preferences::kFileName)).string());
+  ASSERT_TRUE(disk.Load());
+  EXPECT_NE(disk.GetString(persistence::MD5Utils::Md5Encript("login_count"), ""), "");
+}
+
+TEST_F(StartUpTest, ANullCellOfTheTextTableDoesNotStopTheStartUp) {
+  const fs::path resources = base_ / "Resources";
+  fs::copy(engine::AssetPaths::ResourcesFolder(), resources, fs::copy_options::recursive);
+  const fs::path table = resources / "Config" / "LanguageConfig.json";
+  auto rows = nlohmann::ordered_json::parse(ReadFile(table));
+  ASSERT_FALSE(rows.empty());
+  rows[0]["English"] = nullptr;
+  rows[0].erase("Hindi");
+  WriteFile(table, rows.dump());
+  engine::Resources::SetFolder(resources);
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Logged("game_enter") || ChainFailed(); }));
+  EXPECT_TRUE(Logged("game_enter"));
+  EXPECT_FALSE(ChainFailed());
 }
 
 TEST_F(StartUpTest, TheShippedGameStartsIntoTheHud) {
@@ -359,6 +444,229 @@ TEST_F(StartUpTest, TheShippedGameStartsIntoTheHud) {
   EXPECT_GT(config::ConfigManager::Instance().MainTaskConfig.size(), 0u);
   EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
 }
+
+TEST_F(StartUpTest, TheShippedPlaySceneHoldsEveryObjectTheGameLooksFor) {
+  auto play = engine::Resources::LoadTemplate(kPlaySceneResource);
+  ASSERT_TRUE(play);
+  std::vector<std::string> names;
+  for (engine::GameObject* root : CreatePlayScene(te.scene(), play->value())) names.push_back(root->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"UI", "EventSystem", "Game", "AudioSource", "ObjectPoolMgr", "StartUp", "PlatformMsg",
+                                             "AndroidSplash", "GameMgr"}))
+      << "GameMgr comes last: its creation finds the rest in place";
+  engine::GameObject* ui = nullptr;
+  for (engine::Transform* root : te.scene().roots())
+    if (root->gameObject()->name() == "UI" && root->gameObject()->GetComponent<engine::Canvas>() && root->childCount() == 3)
+      ui = root->gameObject();
+  ASSERT_NE(ui, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* layer = ui->transform()->GetChild(i)->gameObject();
+    EXPECT_EQ(layer->name(), (std::vector<std::string>{"Layer", "Panel", "PopUp"})[static_cast<size_t>(i)]);
+    EXPECT_EQ(layer->layer(), engine::LayerMask::NameToLayer("UI"));
+  }
+  auto root = [&](const std::string& name) {
+    engine::GameObject* found = nullptr;
+    for (engine::Transform* t : te.scene().roots())
+      if (t->gameObject()->name() == name) found = t->gameObject();  // the scene's own, made last
+    return found;
+  };
+  EXPECT_NE(root("EventSystem")->GetComponent<engine::EventSystem>(), nullptr);
+  EXPECT_NE(root("AudioSource")->GetComponent<engine::AudioSource>(), nullptr);
+  EXPECT_EQ(resources::ObjectPoolMgr::Instance(), root("ObjectPoolMgr")->GetComponent<resources::ObjectPoolMgr>());
+  engine::GameObject* previews = root("StartUp");
+  EXPECT_EQ(previews->layer(), kPreviewLayer);
+  EXPECT_EQ(engine::LayerMask::LayerToName(kPreviewLayer), "Preview");
+  EXPECT_TRUE(previews->GetComponentsInChildren<engine::Collider>(true).empty());
+  EXPECT_TRUE(previews->GetComponentsInChildren<engine::Rigidbody>(true).empty());
+  EXPECT_EQ(platform::PlatformMsg::Instance().Get(), root("PlatformMsg")->GetComponent<platform::PlatformMsg>());
+  EXPECT_NE(root("PlatformMsg")->GetComponent<platform::android::NativeMessagePump>(), nullptr);
+  EXPECT_NE(root("AndroidSplash")->GetComponent<platform::android::AndroidSplashController>(), nullptr);
+  EXPECT_EQ(GameMgr::Instance(), root("GameMgr")->GetComponent<GameMgr>());
+  Frames(1);
+  EXPECT_TRUE(Logged("update_start")) << "the chain began with the scene";
+}
+
+/// Put into the loading popup's template: its creation runs inside the chain's synchronous prefix.
+class InitedProbe : public engine::Component {
+ public:
+  static inline std::vector<int> seen;  // 1 inited, 0 not yet, -1 no manager
+  void Awake() override { seen.push_back(GameMgr::Instance() ? (GameMgr::Instance()->inited ? 1 : 0) : -1); }
+};
+
+TEST_F(StartUpTest, InitedTurnsTrueOnlyOnceTheCreationHookHasLaunchedTheChain) {
+  engine::ComponentRegistry::Register<InitedProbe>("InitedProbe");
+  InitedProbe::seen.clear();
+  const fs::path folder = base_ / "resources";
+  fs::copy(engine::AssetPaths::ResourcesFolder(), folder, fs::copy_options::recursive);
+  const fs::path loading = folder / "Loading" / "LoadingView.template.json";
+  auto popup = nlohmann::json::parse(ReadFile(loading));
+  popup["components"].push_back({{"type", "InitedProbe"}});
+  WriteFile(loading, popup.dump());
+  engine::Resources::SetFolder(folder);
+  Launch();
+  EXPECT_EQ(InitedProbe::seen, std::vector<int>{0}) << "the popup opens inside the creation hook, before inited";
+  EXPECT_TRUE(mgr->inited);
+}
+
+/// A backend on a loopback port that answers every connectivity check.
+class StartUpWithBackendTest : public StartUpTest {
+ protected:
+  void SetUp() override {
+    StartUpTest::SetUp();
+    auto& config = platform::Network::NetworkConfigLoader::Instance();
+    config.SetDevSerDomain(server.root());
+    config.SetProServerDomain(server.root());
+  }
+  void TearDown() override {
+    auto& config = platform::Network::NetworkConfigLoader::Instance();
+    config.SetDevSerDomain("");
+    config.SetProServerDomain("");
+    StartUpTest::TearDown();
+  }
+  platform::testing::LoopbackHttpServer server{[](const auto&) { return platform::testing::LoopbackHttpServer::Reply{200, "OK", "{}"}; }};
+};
+
+TEST_F(StartUpWithBackendTest, NoRequestGoesOutWhileTheLoadingPopupIsUp) {
+  Launch();
+  for (int frame = 1; LoadingShown() && frame < 3000; ++frame) {
+    Frames(1);
+    ASSERT_TRUE(server.received().empty()) << "a request during loading, frame " << frame;
+  }
+  ASSERT_FALSE(LoadingShown());
+  EXPECT_TRUE(Logged("game_enter"));
+  // With the level in play a return from the background checks the connection: the backend hears it.
+  te.engine().SetApplicationPaused(true);
+  te.engine().SetApplicationPaused(false);
+  EXPECT_TRUE(RunUntil([&] { return !server.received().empty(); }, 5.0));
+}
+
+TEST_F(StartUpWithBackendTest, AResumeBeforeTheLevelExistsReportsTheStartAndChecksNothing) {
+  Launch();  // the chain waits at the package opening: no level yet
+  ASSERT_TRUE(mgr->inited);
+  ASSERT_FALSE(Models().Game().gameBoard);
+  te.engine().SetApplicationPaused(true);
+  te.engine().SetApplicationPaused(false);
+  Frames(30);
+  ASSERT_TRUE(Logged("app_start"));
+  std::vector<std::string> starts;
+  for (const Event& e : events)
+    if (e.type() == "app_start") starts.push_back(e.params.dump());
+  EXPECT_EQ(starts, (std::vector<std::string>{R"({"type":"app_start","op":"1"})", R"({"type":"app_start","op":"2"})"}));
+  EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(StartUpTest, ThePlaySceneCarriesTheNativeMessagePumpAndTheSplashHider) {
+  int hides = 0;
+  platform::android::AndroidSplashController::SetHider([&] { ++hides; });
+  Launch();
+  platform::PlatformMsg* msg = platform::PlatformMsg::Instance().Get();
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->gameObject()->name(), "PlatformMsg") << "the host addresses its messages to this object";
+
+  std::vector<platform::AdStatus> answers;
+  msg->AddAdEvent("reward", [&](platform::AdInfo info) { answers.push_back(info.status); });
+  const std::string close = R"({"name":"ad_action","data":"{\"adFormat\":\"reward\",\"placementName\":\"upgrade_speed\",\"status\":5}"})";
+  platform::android::NativeMessageQueue::Post(close);
+  platform::android::NativeMessageQueue::Post(close);
+  platform::android::NativeMessageQueue::Post(R"({"name":"gaid","data":"5d1e-test-gaid"})");
+  EXPECT_TRUE(answers.empty()) << "queued messages wait for the main thread's frame";
+  Frames(1);
+  EXPECT_EQ(answers, std::vector<platform::AdStatus>{platform::AdStatus::RewardUser}) << "one answer per request";
+  EXPECT_EQ(platform::PlatformHelper::Platform().Did(), "5d1e-test-gaid");
+  Frames(60);  // past the splash hider's half second
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_EQ(hides, 0) << "a desktop build has no native splash";
+  EXPECT_EQ(ErrorsStartingWith("隐藏原生闪屏失败"), 0u);
+  platform::android::AndroidSplashController::SetHider(nullptr);
+}
+
+/// One step that fails, what sets it up, and what the chain leaves behind.
+struct FailingStep {
+  const char* name;
+  std::function<void(StartUpTest&)> arrange;
+  /// The last of the chain's own events.
+  const char* lastEvent;
+  bool popupUp;
+  /// Text of the one error line that names the step.
+  const char* errorLine;
+  /// A package step that waits for its time-out: "update_end" then spans at least 60 s.
+  bool timesOut = false;
+};
+
+void PrintTo(const FailingStep& step, std::ostream* os) { *os << step.name; }
+
+class StartUpFailureTest : public StartUpTest, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(StartUpFailureTest, TheChainStopsOrGoesOnAsTheStepSays) {
+  const FailingStep& step = GetParam();
+  step.arrange(*this);
+  Launch(std::string(step.name) != "no Game");
+  bool minutePassed = false;
+  ASSERT_TRUE(RunUntil([&] {
+    // A held step's time-out runs on the wall clock: a minute passes while it waits.
+    if (held && (held->heldVersion || held->heldManifest) && !minutePassed) {
+      h.clock().Advance(60'000);
+      minutePassed = true;
+    }
+    return Logged("game_enter") || ChainFailed() || (!LoadingShown() && Logged("loading_start") && te.Errors().size() > 0);
+  }));
+  Frames(30);  // half a second more: the popup closes after a finished chain, nothing follows a failed one
+  const auto chain = ChainEvents();
+  ASSERT_FALSE(chain.empty());
+  EXPECT_EQ(chain.back(), step.lastEvent);
+  EXPECT_EQ(LoadingShown(), step.popupUp);
+  const auto errors = te.Errors();
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [&](const std::string& l) { return l.find(step.errorLine) != std::string::npos; }), 1)
+      << (errors.empty() ? std::string("no error line") : errors.front());
+  if (Logged("update_end")) {
+    EXPECT_EQ(Get("update_end").params.value("result", ""), "1");
+    const int64_t dur = std::stoll(Get("update_end").dur());
+    if (step.timesOut) {
+      EXPECT_GE(dur, 60'000);
+    } else {
+      EXPECT_LT(dur, 60'000);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, StartUpFailureTest,
+    ::testing::Values(
+        FailingStep{"loading popup", [](StartUpTest& t) { t.UseResourcesWithout("Loading/LoadingView.template.json"); }, "loading_start", false,
+                    "start-up step 'loading popup'"},
+        FailingStep{"empty package", [](StartUpTest& t) { fs::create_directories(t.base_ / "packages" / "GameRes"); t.UsePackagesIn(t.base_ / "packages"); },
+                    "update_end", true, "资源包初始化失败："},
+        FailingStep{"version request",
+                    [](StartUpTest& t) {
+                      auto& f = t;
+                      f.held = std::make_shared<HeldPackageSource>();
+                      f.held->holdManifest = false;
+                      engine::AssetManager::GetOrCreatePackage("GameRes").SetSource(f.held);
+                    },
+                    "game_enter", false, "The package version request failed: package 'GameRes': the version request timed out after 60 s", true},
+        FailingStep{"manifest update",
+                    [](StartUpTest& t) {
+                      auto& f = t;
+                      f.held = std::make_shared<HeldPackageSource>();
+                      f.held->holdVersion = false;
+                      engine::AssetManager::GetOrCreatePackage("GameRes").SetSource(f.held);
+                    },
+                    "game_enter", false, "The package manifest update failed: package 'GameRes': the manifest update to version", true},
+        FailingStep{"text supplement",
+                    [](StartUpTest& t) { t.UseTextTable(R"({"LanguageKey": "a"})"); },
+                    "update_end", true, "start-up step 'text supplement'"},
+        FailingStep{"tables", [](StartUpTest& t) { t.UseConfigWithBroken("OreConfig"); }, "update_end", true,
+                    "start-up step 'configuration tables'"},
+        FailingStep{"pools", [](StartUpTest& t) { t.UsePackageWithout("Ore_OreGoldItem"); }, "loading_end", true, "start-up step 'object pools'"},
+        FailingStep{"no Game", [](StartUpTest&) {}, "loading_end", true, "start-up step 'level': the play scene has no object \"Game\""},
+        FailingStep{"level template", [](StartUpTest& t) { t.UsePackageWithout("Game_GameMain"); }, "loading_end", true, "start-up step 'level'"},
+        FailingStep{"guide template", [](StartUpTest& t) { t.UsePackageWithout("UI_GameGuide"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameGuide'"},
+        FailingStep{"HUD template", [](StartUpTest& t) { t.UsePackageWithout("UI_GameView"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameView'"}),
+    [](const ::testing::TestParamInfo<FailingStep>& info) {
+      std::string n = info.param.name;
+      for (char& c : n)
+        if (c == ' ') c = '_';
+      return n;
+    });
 
 }  // namespace
 }  // namespace orefield::test

@@ -73,6 +73,7 @@ inline void ClearTables(ConfigManager& m) {
   m.BuildingConfig.clear();
   m.DailyQuestConfigItems.clear();
   m.ItemConfig.clear();
+  m.SetTablesLoaded(false);
 }
 
 /// A headless engine, a package "GameRes" as the default package, and the manager emptied.
@@ -84,6 +85,33 @@ class ConfigTest : public ::testing::Test {
   void TearDown() override {
     engine::AssetManager::Reset();
     ClearTables(manager);
+  }
+
+  /// Make a new package of the tables the default (one per case of a table test).
+  void UseFreshPackage(const std::map<std::string, std::string>& tables) {
+    fresh_ = std::make_unique<orefield::test::TestPackage>();
+    for (const auto& [location, text] : tables) fresh_->AddText("config", location, text);
+    fresh_->Write();
+    engine::AssetManager::Reset();
+    auto& p = engine::AssetManager::GetOrCreatePackage("GameRes");
+    ASSERT_TRUE(p.Initialize({fresh_->folder(), service}).succeeded);
+    engine::AssetManager::SetDefaultPackage(p);
+  }
+
+  /// The error lines of loading itself, without the table-rule lines that the small sample tables
+  /// give after every load.
+  std::vector<std::string> LoadErrors() const {
+    std::vector<std::string> out;
+    for (const std::string& e : te.Errors())
+      if (e.rfind("ConfigManager: table rule broken: ", 0) != 0) out.push_back(e);
+    return out;
+  }
+  /// The table-rule lines.
+  std::vector<std::string> RuleErrors() const {
+    std::vector<std::string> out;
+    for (const std::string& e : te.Errors())
+      if (e.rfind("ConfigManager: table rule broken: ", 0) == 0) out.push_back(e.substr(34));
+    return out;
   }
 
   /// Write the package (one bundle per table when `bundlePerTable`) and make it the default.
@@ -106,6 +134,7 @@ class ConfigTest : public ::testing::Test {
 
   orefield::test::TestEngine te;
   orefield::test::TestPackage files;
+  std::unique_ptr<orefield::test::TestPackage> fresh_;
   std::shared_ptr<orefield::test::PrefixOpenService> service = std::make_shared<orefield::test::PrefixOpenService>();
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "ConfigFixture.h"
 #include "engine/assets/AssetPaths.h"
 #include "resources/FileOffsetDecryption.h"
@@ -22,13 +25,14 @@ TEST_F(ConfigTest, AllFifteenRequestsGoOutBeforeAnyCompletes) {
   engine::Task<> init = manager.Init();
   EXPECT_EQ(service->asyncOpens, 15) << "every table's bundle is being opened";
   EXPECT_FALSE(init.IsDone());
+  EXPECT_FALSE(manager.tablesLoaded());
   for (size_t i = 0; i < 15; ++i) EXPECT_EQ(RowCount(manager, i), 0u) << manager.Configs[i] << " stored too early";
   EXPECT_EQ(manager.GetItemConfig(2), nullptr) << "a lookup before Init completes sees an empty table";
 
   RunUntilDone(init);
   EXPECT_TRUE(init.IsSucceeded());
   for (size_t i = 0; i < 15; ++i) EXPECT_EQ(RowCount(manager, i), 1u) << manager.Configs[i];
-  EXPECT_TRUE(te.Errors().empty());
+  EXPECT_TRUE(LoadErrors().empty());
 }
 
 TEST_F(ConfigTest, EmptyAndMissingTablesAreEmpty) {
@@ -45,9 +49,10 @@ TEST_F(ConfigTest, EmptyAndMissingTablesAreEmpty) {
   EXPECT_TRUE(manager.GuideConfig.empty());
   EXPECT_TRUE(manager.OreConfig.empty());
   EXPECT_TRUE(manager.BuildingConfig.empty());
+  EXPECT_TRUE(manager.tablesLoaded()) << "an empty building table is a loaded one";
   EXPECT_EQ(manager.GetBuildingConfig(8002), nullptr);
   EXPECT_EQ(manager.MainTaskConfig.size(), 1u);
-  EXPECT_TRUE(te.Errors().empty()) << "a missing table is not an error";
+  EXPECT_TRUE(LoadErrors().empty()) << "a missing table is not an error";
 }
 
 TEST_F(ConfigTest, AnAssetThatIsNotTextGivesAnEmptyTable) {
@@ -107,21 +112,15 @@ TEST_F(ConfigTest, EachStrictnessErrorFailsInitWhileTheOtherTablesLoad) {
     SCOPED_TRACE(c.name);
     te.log().Clear();
     ClearTables(manager);
-    orefield::test::TestPackage package;
     auto tables = SampleTables();
     tables[c.location] = c.text;
-    for (const auto& [location, text] : tables) package.AddText("config", location, text);
-    package.Write();
-    engine::AssetManager::Reset();
-    auto& p = engine::AssetManager::GetOrCreatePackage("GameRes");
-    ASSERT_TRUE(p.Initialize({package.folder(), service}).succeeded);
-    engine::AssetManager::SetDefaultPackage(p);
+    UseFreshPackage(tables);
 
     engine::Task<> init = manager.Init();
     RunUntilDone(init);
     EXPECT_TRUE(init.IsFailed());
     EXPECT_THROW(init.Result(), std::exception);
-    auto errors = te.Errors();
+    auto errors = LoadErrors();
     ASSERT_EQ(errors.size(), 1u) << "one error line per failed table";
     EXPECT_NE(errors[0].find(c.location), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
@@ -145,7 +144,7 @@ TEST_F(ConfigTest, ADamagedBundleFailsItsTablesInsteadOfEmptyingThem) {
   engine::Task<> init = manager.Init();
   RunUntilDone(init);
   EXPECT_TRUE(init.IsFailed());
-  auto errors = te.Errors();
+  auto errors = LoadErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Config_VehicleUpgradeConfig"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
@@ -162,6 +161,42 @@ TEST_F(ConfigTest, ASecondInitReloadsAndReplacesEveryTable) {
   RunUntilDone(second);
   EXPECT_TRUE(second.IsSucceeded());
   EXPECT_EQ(manager.ItemConfig.size(), 1u);
+}
+
+TEST_F(ConfigTest, BrokenTablesAreNamedAtLoadOneLinePerRuleAndStillLoad) {
+  struct Case {
+    const char* name;
+    const char* location;
+    std::string text;
+    const char* line;  // one of the rule lines it gives
+  };
+  const Case cases[] = {
+      {"zero-length building table", "Config_BuildingConfig", "", "BuildingConfig: BuildingID 8002 is missing"},
+      {"empty building table", "Config_BuildingConfig", "[]", "BuildingConfig: BuildingID 8001 is missing"},
+      {"duplicate rows", "Config_BuildingConfig",
+       R"([{"BuildingID":8003,"Costs":5},{"BuildingID":8003,"Costs":5}])",
+       "BuildingConfig row 2 (BuildingID 8003): BuildingID appears twice"},
+      {"empty truck capacity", "Config_BuildingConfig", R"([{"BuildingID":8002,"TruckCapacity":[]}])",
+       "BuildingConfig row 1 (BuildingID 8002): TruckCapacity must be two values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearTables(manager);
+    te.log().Clear();
+    auto tables = SampleTables();
+    tables[c.location] = c.text;
+    UseFreshPackage(tables);
+    engine::Task<> init = manager.Init();
+    RunUntilDone(init);
+    EXPECT_TRUE(init.IsSucceeded());
+    EXPECT_TRUE(manager.tablesLoaded());
+    EXPECT_TRUE(LoadErrors().empty());
+    const auto rules = RuleErrors();
+    EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [&](const std::string& l) { return l.rfind(c.line, 0) == 0; }))
+        << c.line << "\n" << ::testing::PrintToString(rules);
+    // One line per broken rule: no line twice.
+    EXPECT_EQ(std::set<std::string>(rules.begin(), rules.end()).size(), rules.size());
+  }
 }
 
 TEST_F(ConfigTest, LoadsTheShippedPackage) {

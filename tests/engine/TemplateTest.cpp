@@ -409,6 +409,33 @@ TEST_F(TemplateTest, ChildOfAnInstanceMovedToTheSceneRootStaysActiveAndFindable)
   EXPECT_TRUE(gAwakes.empty());  // no OnDisable/OnEnable churn either: it stayed active
 }
 
+TEST_F(TemplateTest, ASceneTemplatePutsItsRootsAtTheSceneRootAndActivatesThemInOrder) {
+  // Each root's Awake looks for the roots before and after it: only those before are in place.
+  Template t = Template::Parse(R"({"name": "PlayScene", "children": [
+      {"name": "A", "components": [{"type": "AwakeProbe", "fields": {"note": "a", "peer": {"ref": "B/B1"}}}]},
+      {"name": "B", "children": [{"name": "B1", "components": [{"type": "AwakeProbe", "fields": {"note": "b1", "peer": {"ref": "A"}}}]}]},
+      {"name": "C", "active": false, "components": [{"type": "AwakeProbe", "fields": {"note": "c", "peer": {"ref": "."}}}]}]})",
+                               "PlayScene");
+  std::vector<GameObject*> roots = t.InstantiateScene(test.scene());
+  ASSERT_EQ(roots.size(), 3u);
+  const char* names[] = {"A", "B", "C"};
+  for (size_t i = 0; i < roots.size(); ++i) {
+    EXPECT_EQ(roots[i]->name(), names[i]);
+    EXPECT_EQ(roots[i]->transform()->parent(), nullptr);
+    EXPECT_EQ(test.scene().roots()[test.scene().roots().size() - 3 + i], roots[i]->transform());
+  }
+  EXPECT_EQ(GameObject::Find("PlayScene"), nullptr) << "the template's root is the scene itself";
+  EXPECT_EQ(GameObject::Find("B/B1"), &test.Get("B/B1"));
+  // References between roots resolve; one to the scene itself reads as empty. C stays inactive.
+  EXPECT_EQ(gAwakes, (std::vector<std::string>{"A:a:B1", "A.OnEnable", "B1:b1:A", "B1.OnEnable"}));
+  EXPECT_FALSE(roots[2]->activeSelf());
+
+  Template withComponents = Template::Parse(R"({"name": "S", "components": [{"type": "Marker"}], "children": [{"name": "X"}]})");
+  const size_t before = test.scene().roots().size();
+  EXPECT_THROW(withComponents.InstantiateScene(test.scene()), std::invalid_argument);
+  EXPECT_EQ(test.scene().roots().size(), before);
+}
+
 TEST_F(TemplateTest, CaptureRefusesWhatATemplateCannotSay) {
   GameObject* outside = GameObject::Create("Outside");
   GameObject* root = test.Instantiate(R"({"name": "R", "components": [{"type": "Spinner"}],

@@ -147,6 +147,17 @@ TEST_F(Dispatcher, AnUnregisteredDispatcherStillDrainsTheQueue) {
   EXPECT_EQ(log_, "x");
 }
 
+TEST_F(Dispatcher, AWorkerEnqueuesWithoutTouchingADispatcherThatIsGone) {
+  engine_.scene().Destroy(dispatcher_->gameObject());
+  engine_.RunFrames(1);
+  dispatcher_ = nullptr;
+  std::thread worker([&] { MainThreadDispatcher::Enqueue([&] { log_ += "w"; }); });
+  worker.join();
+  engine::GameObject::Create("Next")->AddComponent<MainThreadDispatcher>();
+  engine_.RunFrames(1);
+  EXPECT_EQ(log_, "w");
+}
+
 TEST(DispatcherMissing, InstanceWithoutADispatcherThrows) {
   engine::Engine engine;
   EXPECT_FALSE(MainThreadDispatcher::Exists());

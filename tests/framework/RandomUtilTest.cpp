@@ -4,9 +4,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/scene/Engine.h"
 #include "framework/util/RandomUtil.h"
 
 namespace {
@@ -135,6 +137,25 @@ TEST_F(RandomTest, ShuffList) {
   std::vector<int> three{1, 2, 3};
   RandomUtil::ShuffList(three);
   EXPECT_EQ(three, (std::vector<int>{1, 3, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomThreads, ADrawOffTheMainThreadIsACheckedError) {
+  engine::Engine engine;  // its scheduler knows the main thread
+  EXPECT_NO_THROW(framework::RandomUtil::GetRandom(10));
+  bool threw = false;
+  std::thread worker([&] {
+    try {
+      framework::RandomUtil::GetRandom(10);
+    } catch (const std::logic_error&) {
+      threw = true;
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(threw);
 }
 
 }  // namespace

@@ -72,6 +72,35 @@ TEST_F(LanguageChoiceTest, ChoosesSavedThenDeviceThenDefaultAndSavesOnlyAFreshCh
   }
 }
 
+TEST_F(LanguageChoiceTest, ALanguageForTheRunWinsAndIsNotSaved) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> saved;
+    const char* run;
+    std::string chosen;
+    std::string savedAfter;
+  };
+  const Case cases[] = {
+      {"over a saved choice", std::string("de"), "fr", "fr", "de"},
+      {"with nothing saved", std::nullopt, "es", "es", ""},
+      {"an unsupported code is no choice", std::string("de"), "zh", "de", "de"},
+      {"none", std::nullopt, "", "en", "en"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Localization::Reset();
+    TempFolder folder;
+    engine::Application::SetPersistentDataPath(folder.path().string());
+    if (c.saved) persistence::CustomPrefesUtil::SaveCommonData("language", *c.saved);
+    mgr.SetRunLanguage(c.run);
+    mgr.Init("en", LanguagePathConfig{});
+    mgr.SetRunLanguage("");
+    EXPECT_EQ(mgr.Lan(), c.chosen);
+    EXPECT_EQ(Localization::Language(), c.chosen);
+    EXPECT_EQ(Saved(), c.savedAfter);
+  }
+}
+
 TEST_F(LanguageChoiceTest, TheDefaultAndTheSupportedListComeFromTheConfiguration) {
   LanguagePathConfig conf;
   conf.Supports = {"fr", "de"};

@@ -158,15 +158,37 @@ std::optional<std::string> LiteralKeyAt(const std::string& line, size_t pos, siz
   return key;
 }
 
+// The arguments after the key literal of a call at `pos`, up to its closing parenthesis on the line:
+// the values a formatting call passes ("GetLocalValue("level", n)" passes one).
+int ArgumentsAfterKey(const std::string& line, size_t pos) {
+  size_t open = line.find('"', pos);
+  size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
+  if (close == std::string::npos) return 0;
+  int depth = 0, count = 0;
+  for (size_t i = close + 1; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    if (c == ']' || c == '}') --depth;
+    if (c == ')') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (c == ',' && depth == 0) ++count;
+  }
+  return count;
+}
+
 // Literal keys of the key-taking calls anywhere in src/.
 std::vector<KeyUse> KeysNamedInTheSource() {
   struct Call {
     std::string_view name;
     bool keySecond;
+    // The arguments after the key are values to format with.
+    bool formats = false;
   };
   const Call calls[] = {{"Localization::Get", false},    {"Localization::Localize", false},
                         {"Localization::Exists", false}, {"Localization::Format", false},
-                        {"GetLocalValue", false},        {"GetFillValue", false},
+                        {"GetLocalValue", false, true},  {"GetFillValue", false, true},
                         {"SetKey", false},               {"SetLabel", false},
                         {"SetLocalize", true}};
   std::vector<KeyUse> uses;
@@ -181,7 +203,8 @@ std::vector<KeyUse> KeysNamedInTheSource() {
         for (size_t pos = line.find(call.name); pos != std::string::npos; pos = line.find(call.name, pos + 1)) {
           if (pos > 0 && IsIdentifierChar(line[pos - 1])) continue;  // part of a longer name
           if (auto key = LiteralKeyAt(line, pos, call.name.size(), call.keySecond))
-            uses.push_back({*key, 0, e.path().string() + ":" + std::to_string(number)});
+            uses.push_back({*key, call.formats ? ArgumentsAfterKey(line, pos) : 0,
+                            e.path().string() + ":" + std::to_string(number)});
         }
       }
     }

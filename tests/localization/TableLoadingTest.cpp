@@ -98,9 +98,8 @@ std::vector<BadTable> BadTables() {
        "row 1 has no LanguageKey"},
       {"a row with an empty LanguageKey", Table({Row("a", {}), Row("b", {}), Row("", {{"English", "C"}})}), 2,
        "row 2 has no LanguageKey"},
-      {"a row that is not an object", R"([{"LanguageKey":"a"}, "b"])", 1, "[1]"},
-      {"a column that is not text", R"([{"LanguageKey":"a"}, {"LanguageKey":"b","English":3}])", 1, "English"},
-      {"a null key", R"([{"LanguageKey":null}])", 0, "LanguageKey"},
+      {"a row that is not an object", R"([{"LanguageKey":"a"}, "b"])", 1, "row 1 is not an object"},
+      {"a null key", R"([{"LanguageKey":null}])", 0, "row 0 has no LanguageKey"},
   };
 }
 
@@ -148,6 +147,40 @@ TEST_F(TableLoadingTest, AFullTableThatExistsButCannotBeReadIsAnError) {
   RunUntilDone(task);
   ASSERT_TRUE(task.IsFailed());
   EXPECT_THROW(task.Result(), LanguageTableError);
+}
+
+TEST_F(TableLoadingTest, OddCellsReadAsTextOrEmptyAndNeverFailTheTable) {
+  struct Cell {
+    const char* json;      // the "English" cell of row "k"
+    const char* text;      // what Get("k") reads
+    size_t warnings;
+  };
+  const Cell cells[] = {
+      {R"("Gold")", "Gold", 0},
+      {"null", "", 0},  // empty, as an empty text is
+      {"31", "31", 1},
+      {"-2.5", "-2.5", 1},
+      {"0.1", "0.1", 1},
+      {"true", "true", 1},
+      {"false", "false", 1},
+      {"[1]", "", 1},
+      {R"({"a":1})", "", 1},
+  };
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(c.json);
+    Localization::Reset();
+    engine::LogCapture log;
+    WriteResource(kBootstrap, std::string(R"([{"LanguageKey":"k","Chinese":null,"English":)") + c.json + "}]");
+    ASSERT_NO_THROW(Localization::Init("en", LanguagePathConfig{}));
+    EXPECT_EQ(Localization::Get("k"), c.text);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  }
+  // A number key reads as its text.
+  Localization::Reset();
+  WriteResource(kBootstrap, R"([{"LanguageKey":7,"English":"Seven"}])");
+  Localization::Init("en", LanguagePathConfig{});
+  EXPECT_EQ(Localization::Get("7"), "Seven");
 }
 
 TEST_F(TableLoadingTest, ColumnsTheRowHasNoFieldForAreSkipped) {

@@ -145,6 +145,32 @@ TEST_F(StorageModelTest, StoredRecordsMissingMembersKeepTheirConstructedValues) 
   EXPECT_EQ(model_.BuildingStates(), (std::vector<BuildingState>{{8002, 3, 50}, {8001, 4, 0}}));
 }
 
+TEST_F(StorageModelTest, BuildingsAndTheGuideTruckCapacityAreSavedAsTheirExactJson) {
+  // Field names and their order are the format: a record whose fields are renamed or reordered
+  // fails here.
+  struct Case {
+    const char* key;
+    std::function<void()> save;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"BuildingStates",
+       [&] { model_.SetBuildingStates({{8001, 2, 0}, {8002, 0, 1500}}); },
+       R"([{"Type":8001,"State":2,"BuildMoney":0},{"Type":8002,"State":0,"BuildMoney":1500}])"},
+      {"BuildingStates", [&] { model_.SetBuildingStates({}); }, "[]"},
+      {"GuideSaleCarCapacity", [&] { model_.SetGuideSaleCarCapacity({5, 12}); }, "[5,12]"},
+      {"GuideSaleCarCapacity", [&] { model_.SetGuideSaleCarCapacity({}); }, "[]"},
+  };
+  for (const Case& c : cases) {
+    c.save();
+    EXPECT_EQ(AESUtils::AESDecryptToStr(EntryOf(c.key), orefield::build::kSaveKey, orefield::build::kSaveIV), c.json)
+        << c.key;
+  }
+  StorageModel next;
+  next.SetBuildingCostLookup(TableCosts);
+  EXPECT_EQ(next.GuideSaleCarCapacity(), std::vector<int32_t>{});
+}
+
 TEST_F(StorageModelTest, RobotsOutsideOneToFourAreNeitherCachedNorSaved) {
   RobotProperty five = model_.GetRobotProperty(5);
   five.unlock = true;

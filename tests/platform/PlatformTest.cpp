@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "engine/core/Clock.h"
+#include "engine/core/IdStream.h"
+#include "engine/core/Random.h"
 #include "engine/core/Log.h"
 #include "framework/json/Json.h"
 #include "platform/AdFormat.h"
+#include "platform/AdInfo.h"
+#include "platform/AdStatus.h"
 #include "platform/DeviceInfo.h"
 #include "platform/EditorPlatform.h"
 #include "platform/LogMgr.h"
@@ -56,15 +61,17 @@ TEST_F(PlatformHelperTest, ChoosesTheImplementationByRuntimePlatform) {
     int factory;
     const char* platform;
     size_t errors;
+    // What PlayAd answers: a failed Android start-up never rewards without a host.
+    AdStatus adStatus;
   };
   const Case cases[] = {
-      {"desktop", RuntimePlatform::Desktop, 0, "editor", 0},
-      {"desktop ignores a factory", RuntimePlatform::Desktop, 1, "editor", 0},
-      {"other platform", RuntimePlatform::Other, 1, "editor", 0},
-      {"android", RuntimePlatform::Android, 1, "android", 0},
-      {"android without a bridge", RuntimePlatform::Android, 0, "editor", 1},
-      {"android bridge made nothing", RuntimePlatform::Android, 2, "editor", 1},
-      {"android bridge failed", RuntimePlatform::Android, 3, "editor", 1},
+      {"desktop", RuntimePlatform::Desktop, 0, "editor", 0, AdStatus::RewardUser},
+      {"desktop ignores a factory", RuntimePlatform::Desktop, 1, "editor", 0, AdStatus::RewardUser},
+      {"other platform", RuntimePlatform::Other, 1, "editor", 0, AdStatus::RewardUser},
+      {"android", RuntimePlatform::Android, 1, "android", 0, AdStatus::RewardUser},
+      {"android without a bridge", RuntimePlatform::Android, 0, "editor", 1, AdStatus::ShowFailed},
+      {"android bridge made nothing", RuntimePlatform::Android, 2, "editor", 1, AdStatus::ShowFailed},
+      {"android bridge failed", RuntimePlatform::Android, 3, "editor", 1, AdStatus::ShowFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,6 +92,9 @@ TEST_F(PlatformHelperTest, ChoosesTheImplementationByRuntimePlatform) {
     if (auto* android = dynamic_cast<FakeAndroid*>(&PlatformHelper::Platform())) {
       EXPECT_EQ(android->pkg, "com.vornik");
     }
+    std::optional<AdStatus> answered;
+    PlatformHelper::Platform().PlayAd(AdFormat::REWARD, "place", "", [&](AdInfo info) { answered = info.status; });
+    EXPECT_EQ(answered, c.adStatus);
   }
 }
 
@@ -92,7 +102,7 @@ TEST_F(PlatformHelperTest, ThisBuildRunsTheEditorImplementation) {
   EXPECT_EQ(PlatformHelper::CurrentRuntime(), RuntimePlatform::Desktop);
   PlatformHelper::Init("com.vornik");
   EXPECT_EQ(PlatformHelper::Platform().Platform(), "editor");
-  EXPECT_FALSE(PlatformHelper::IsTestPackage());
+  EXPECT_EQ(PlatformHelper::IsTestPackage(), orefield::build::kTestBuild);
   EXPECT_FALSE(PlatformHelper::IsEditor());
 }
 
@@ -260,22 +270,55 @@ TEST_F(EditorPlatformTest, EachCallMakesANewLogId) {
   EXPECT_EQ(ids.size(), 50u);
 }
 
-TEST(DeviceInfoJson, ReadsTextMembersOnlyIntoTheTwentyOneFields) {
+TEST_F(EditorPlatformTest, LogIdsDrawFromAnIdStreamOfTheirOwnThatASeedRepeats) {
+  auto logIds = [&](uint64_t seed) {
+    engine::IdStream::Seed(seed);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(LogMgr::CommonLogParamDic(editor_).back().second);
+    return ids;
+  };
+  const auto first = logIds(5);
+  EXPECT_EQ(logIds(5), first);
+  EXPECT_NE(logIds(6), first);
+  for (const std::string& id : first) EXPECT_TRUE(IsUuid(id)) << id;
+  EXPECT_EQ(first[0][14], '4');  // version 4
+
+  // The gameplay stream is not moved by ids drawn in between.
+  engine::Random::InitState(9);
+  const float plain = engine::Random::Value();
+  engine::Random::InitState(9);
+  logIds(5);
+  EXPECT_EQ(engine::Random::Value(), plain);
+
+  // Unseeded, every start draws its own.
+  engine::IdStream::SeedFromEntropy();
+  const auto a = LogMgr::CommonLogParamDic(editor_).back().second;
+  engine::IdStream::SeedFromEntropy();
+  EXPECT_NE(LogMgr::CommonLogParamDic(editor_).back().second, a);
+}
+
+TEST(DeviceInfoJson, ReadsEveryMemberAsTextIntoTheTwentyOneFields) {
   struct Case {
     const char* json;
     bool valid;
     const char* gaid;
     const char* lan;
+    size_t errors;
   };
   const Case cases[] = {
-      {R"({"gaid":"g-1","lan":"pt","anm":"page","extra":{"x":1}})", true, "g-1", "pt"},
-      {R"({"gaid":null,"lan":"en"})", true, "", "en"},
-      {R"({})", true, "", ""},
-      {R"({"gaid":5})", false, "", ""},
-      {R"(["gaid"])", false, "", ""},
+      {R"({"gaid":"g-1","lan":"pt","anm":"page","extra":{"x":1}})", true, "g-1", "pt", 0},
+      {R"({"gaid":null,"lan":"en"})", true, "", "en", 0},
+      {R"({})", true, "", "", 0},
+      {R"({"gaid":5,"lan":31})", true, "5", "31", 0},
+      {R"({"gaid":-2.5,"lan":0.1})", true, "-2.5", "0.1", 0},
+      {R"({"gaid":1e300,"lan":18446744073709551615})", true, "1e+300", "18446744073709551615", 0},
+      {R"({"gaid":true,"lan":false})", true, "1", "0", 0},
+      {R"({"gaid":[1],"lan":{"a":"b"}})", true, "", "", 2},
+      {R"(["gaid"])", false, "", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
+    engine::LogCapture log;
     if (!c.valid) {
       EXPECT_THROW(framework::Json::Read<DeviceInfo>(c.json), framework::JsonError);
       continue;
@@ -284,6 +327,7 @@ TEST(DeviceInfoJson, ReadsTextMembersOnlyIntoTheTwentyOneFields) {
     EXPECT_EQ(d.gaid, c.gaid);
     EXPECT_EQ(d.lan, c.lan);
     EXPECT_EQ(d.aid, "");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), c.errors);
   }
 }
 

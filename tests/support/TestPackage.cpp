@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/AssetPackage.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/Crc32.h"
 
@@ -95,6 +96,22 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+void HeldPackageSource::RequestVersion(const engine::AssetPackage& package, bool appendTimeTicks, VersionAnswer answer) {
+  ++versionRequests;
+  if (holdVersion)
+    heldVersion = std::move(answer);
+  else
+    local_.RequestVersion(package, appendTimeTicks, std::move(answer));
+}
+
+void HeldPackageSource::FetchManifest(const engine::AssetPackage& package, const std::string& version, ManifestAnswer answer) {
+  ++manifestFetches;
+  if (holdManifest)
+    heldManifest = std::move(answer);
+  else
+    local_.FetchManifest(package, version, std::move(answer));
 }
 
 }  // namespace orefield::test

@@ -10,6 +10,7 @@
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/BundleOpenService.h"
+#include "engine/assets/PackageSource.h"
 
 namespace orefield::test {
 
@@ -59,6 +60,25 @@ class PrefixOpenService : public engine::BundleOpenService {
   engine::BundleOpenResult OpenBundleAsync(const engine::BundleFileInfo& info) override;
   std::vector<uint8_t> ReadFileData(const engine::BundleFileInfo& info) override;
   std::string ReadFileText(const engine::BundleFileInfo& info) override;
+};
+
+/// A package source that holds its answers until the test gives them, or never does (a host that
+/// is slow or gone); `hold` chooses which steps wait, the others answer as the app's files do.
+class HeldPackageSource : public engine::PackageSource {
+ public:
+  bool holdVersion = true;
+  bool holdManifest = true;
+  int versionRequests = 0;
+  int manifestFetches = 0;
+  /// The answers still held (empty once given).
+  VersionAnswer heldVersion;
+  ManifestAnswer heldManifest;
+
+  void RequestVersion(const engine::AssetPackage& package, bool appendTimeTicks, VersionAnswer answer) override;
+  void FetchManifest(const engine::AssetPackage& package, const std::string& version, ManifestAnswer answer) override;
+
+ private:
+  engine::LocalPackageSource local_;
 };
 
 /// Write a file, creating its folders.

@@ -270,6 +270,28 @@ row("UI_TryAgain",
     en="Try Again", zh="再试一次", hi="फिर से खेलें", id="Coba Lagi", pt="Tentar de novo",
     es="Volver a intentar", fr="Réessayer", de="Nochmal", ja="もう一度", ko="다시 하기", ms="Cuba Lagi",
     th="ลองอีกครั้ง", vi="Thử lại")
+# The HUD's buttons.
+row("UI_Pause",
+    en="Pause", zh="暂停", hi="रोकें", id="Jeda", pt="Pausa", es="Pausa", fr="Pause", de="Pause", ja="一時停止",
+    ko="일시정지", ms="Jeda", th="หยุด", vi="Tạm dừng")
+row("UI_Drill",
+    en="Drill", zh="钻头", hi="ड्रिल", id="Bor", pt="Broca", es="Taladro", fr="Foreuse", de="Bohrer", ja="ドリル",
+    ko="드릴", ms="Gerudi", th="สว่าน", vi="Mũi khoan")
+row("UI_Collect",
+    en="Collect", zh="收集", hi="इकट्ठा", id="Kumpul", pt="Coletar", es="Recoger", fr="Ramasser", de="Sammeln",
+    ja="回収", ko="수집", ms="Kutip", th="เก็บ", vi="Thu gom")
+row("UI_Crystal",
+    en="Crystal", zh="水晶", hi="क्रिस्टल", id="Kristal", pt="Cristal", es="Cristal", fr="Cristal", de="Kristall",
+    ja="クリスタル", ko="크리스탈", ms="Kristal", th="คริสตัล", vi="Pha lê")
+row("UI_Exit",
+    en="Exit", zh="下车", hi="उतरें", id="Turun", pt="Sair", es="Bajar", fr="Descendre", de="Aussteigen", ja="降りる",
+    ko="내리기", ms="Turun", th="ลงรถ", vi="Xuống xe")
+row("UI_Quests",
+    en="Quests", zh="任务", hi="मिशन", id="Misi", pt="Missões", es="Misiones", fr="Quêtes", de="Aufgaben", ja="クエスト",
+    ko="퀘스트", ms="Misi", th="ภารกิจ", vi="Nhiệm vụ")
+row("UI_Profile",
+    en="Profile", zh="个人", hi="प्रोफ़ाइल", id="Profil", pt="Perfil", es="Perfil", fr="Profil", de="Profil",
+    ja="プロフィール", ko="프로필", ms="Profil", th="โปรไฟล์", vi="Hồ sơ")
 row("UI_Max",
     en="MAX", zh="已满级", hi="अधिकतम", id="MAKS", pt="MÁX", es="MÁX", fr="MAX", de="MAX", ja="最大",
     ko="최대", ms="MAKS", th="สูงสุด", vi="TỐI ĐA")

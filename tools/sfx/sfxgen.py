@@ -22,6 +22,9 @@ import sys
 import wave
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from generated import write_or_check  # noqa: E402
+
 RATE = 22050
 TAU = 2.0 * math.pi
 
@@ -563,18 +566,8 @@ def main():
         if args.list:
             frames = (len(data) - 44) // 2
             print(f"{name:16s} {frames / RATE:6.2f} s  {'loop' if CLIPS[name][2] else 'once'}  {len(data)} bytes")
-        elif args.check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                print(f"differs: {path}")
-                differ += 1
         else:
-            with open(path, "wb") as f:
-                f.write(data)
+            differ += write_or_check(path, data, args.check)
     if args.list:
         print(f"total {total} bytes")
     return 1 if differ else 0

@@ -7,6 +7,8 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/async/Wait.h"
+#include "engine/core/Clock.h"
+#include "engine/scene/Engine.h"
 #include "engine/core/FileRead.h"
 
 namespace engine {
@@ -69,7 +71,44 @@ std::optional<AssetManifest> ReadManifest(const std::filesystem::path& root, con
 
 const std::string kNoVersion;
 
+// A source's answer, given at most once; it outlives a late answer that nobody reads any more.
+template <typename T>
+struct AnswerSlot {
+  std::optional<T> value;
+  std::function<void(T)> Setter(const std::shared_ptr<AnswerSlot>& self) {
+    return [self](T answer) {
+      if (!self->value) self->value = std::move(answer);
+    };
+  }
+};
+
+// The wait's condition: the slot holds its answer, or `timeoutSeconds` of wall-clock time have
+// passed since `startMs` (0 or less: no limit). Made here, not in the co_await (see WaitUntil).
+template <typename T>
+std::function<bool()> AnsweredOrTimedOut(std::shared_ptr<AnswerSlot<T>> slot, int64_t startMs, int timeoutSeconds) {
+  const int64_t limitMs = static_cast<int64_t>(timeoutSeconds) * 1000;
+  return [slot = std::move(slot), startMs, limitMs] {
+    return slot->value.has_value() || (limitMs > 0 && WallClock::Current().UnixMilliseconds() - startMs >= limitMs);
+  };
+}
+
 }  // namespace
+
+void LocalPackageSource::RequestVersion(const AssetPackage& package, bool appendTimeTicks, VersionAnswer answer) {
+  answer(package.RequestPackageVersion(appendTimeTicks));
+}
+
+void LocalPackageSource::FetchManifest(const AssetPackage&, const std::string&, ManifestAnswer answer) {
+  answer(PackageOperationResult{true, {}});  // the package folder holds it already
+}
+
+void AssetPackage::SetSource(std::shared_ptr<PackageSource> source) {
+  source_ = source ? std::move(source) : std::make_shared<LocalPackageSource>();
+}
+
+bool AssetPackage::PendingLoad::ready() const {
+  return !request_ || request_->isDone() || Application::isDeterministic();
+}
 
 const std::string& AssetPackage::activeVersion() const { return manifest_ ? manifest_->version : kNoVersion; }
 
@@ -254,13 +293,32 @@ Task<PackageOperationResult> AssetPackage::InitializeAsync(OfflinePlayModeParame
   co_return Initialize(parameters);
 }
 
-Task<PackageVersionResult> AssetPackage::RequestPackageVersionAsync(bool appendTimeTicks, int /*timeoutSeconds*/) {
+Task<PackageVersionResult> AssetPackage::RequestPackageVersionAsync(bool appendTimeTicks, int timeoutSeconds) {
   co_await NextFrame();
-  co_return RequestPackageVersion(appendTimeTicks);
+  auto slot = std::make_shared<AnswerSlot<PackageVersionResult>>();
+  const int64_t start = WallClock::Current().UnixMilliseconds();
+  std::shared_ptr<PackageSource> source = source_;
+  source->RequestVersion(*this, appendTimeTicks, slot->Setter(slot));
+  co_await WaitUntil(AnsweredOrTimedOut(slot, start, timeoutSeconds));
+  if (slot->value) co_return std::move(*slot->value);
+  PackageVersionResult r;
+  r.error = fmt::format("package '{}': the version request timed out after {} s", name_, timeoutSeconds);
+  co_return r;
 }
 
-Task<PackageOperationResult> AssetPackage::UpdatePackageManifestAsync(std::string version, int /*timeoutSeconds*/) {
+Task<PackageOperationResult> AssetPackage::UpdatePackageManifestAsync(std::string version, int timeoutSeconds) {
   co_await NextFrame();
+  auto slot = std::make_shared<AnswerSlot<PackageOperationResult>>();
+  const int64_t start = WallClock::Current().UnixMilliseconds();
+  std::shared_ptr<PackageSource> source = source_;
+  source->FetchManifest(*this, version, slot->Setter(slot));
+  co_await WaitUntil(AnsweredOrTimedOut(slot, start, timeoutSeconds));
+  if (!slot->value) {
+    co_return PackageOperationResult{
+        false, fmt::format("package '{}': the manifest update to version '{}' timed out after {} s", name_, version,
+                           timeoutSeconds)};
+  }
+  if (!slot->value->succeeded) co_return std::move(*slot->value);
   co_return UpdatePackageManifest(version);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/BundleOpenService.h"
+#include "engine/assets/PackageSource.h"
 #include "engine/async/Task.h"
 
 namespace engine {
@@ -58,6 +59,10 @@ class AssetPackage {
   const AssetManifest* manifest() const { return manifest_ ? &*manifest_ : nullptr; }
   const std::filesystem::path& rootFolder() const { return root_; }
 
+  /// Where the version request and the manifest update ask (null: the app's own files). Kept
+  /// across initialisations.
+  void SetSource(std::shared_ptr<PackageSource> source);
+
   /// Read the version file and the manifest from the package folder and check that they agree and
   /// name this package. On failure the package stays uninitialised.
   PackageOperationResult Initialize(const OfflinePlayModeParameters& parameters);
@@ -69,10 +74,14 @@ class AssetPackage {
   PackageOperationResult UpdatePackageManifest(std::string_view version);
 
   // Awaitable forms, as the start-up uses them. Each completes in a later frame's Routines phase,
-  // never inside the call. The package's files are local, so a step never comes near its time-out;
-  // the time-outs are accepted for the interface's sake.
+  // never inside the call.
   Task<PackageOperationResult> InitializeAsync(OfflinePlayModeParameters parameters);
+  /// Ask the source for the version. Fails when the source has not answered `timeoutSeconds`
+  /// after the request on the UTC wall clock (WallClock::Current(), the clock durations are
+  /// measured on, so a test moves both); 0 or less waits without a limit.
   Task<PackageVersionResult> RequestPackageVersionAsync(bool appendTimeTicks = true, int timeoutSeconds = 60);
+  /// Have the source fetch the manifest of `version`, then switch to it (UpdatePackageManifest);
+  /// the time-out as for the version request.
   Task<PackageOperationResult> UpdatePackageManifestAsync(std::string version, int timeoutSeconds = 60);
   /// Load an asset: the request goes out at once (a bundle not yet open starts opening on a worker
   /// thread) and the task completes in the next frame's Routines phase with Loaded, NotFound or
@@ -90,8 +99,9 @@ class AssetPackage {
   /// request, FinishLoad (in a later frame) answers it.
   class PendingLoad {
    public:
-    /// True once FinishLoad can answer without waiting for a bundle being read.
-    bool ready() const { return !request_ || request_->isDone(); }
+    /// True once FinishLoad can answer without waiting for a bundle being read; always in a
+    /// deterministic run, where FinishLoad waits for the read instead.
+    bool ready() const;
 
    private:
     friend class AssetPackage;
@@ -112,6 +122,7 @@ class AssetPackage {
   std::string name_;
   std::filesystem::path root_;
   std::shared_ptr<BundleOpenService> service_;
+  std::shared_ptr<PackageSource> source_ = std::make_shared<LocalPackageSource>();
   std::optional<AssetManifest> manifest_;
   std::unordered_map<std::string, std::shared_ptr<AssetBundle>> bundles_;
   // Opens in flight, shared by every load that waits for the same bundle.

@@ -125,6 +125,10 @@ void Scheduler::PostToWorker(detail::PromiseBase& p) {
     workers_ = std::make_unique<WorkerPool>(kWorkerThreads, [this] { tWorkerOf = this; });
   }
   p.where = detail::PromiseBase::Where::Worker;
+  {
+    std::lock_guard lock(mainMutex_);
+    ++atWorkers_;
+  }
   detail::PromiseBase* promise = &p;
   workers_->Post([this, promise] {
     // A frame cancelled on its way here is destroyed on the main thread, where its owners live.
@@ -139,6 +143,8 @@ void Scheduler::PostToWorker(detail::PromiseBase& p) {
 void Scheduler::PostToMain(detail::PromiseBase& p, bool completion) {
   std::lock_guard lock(mainMutex_);
   mainQueue_.push_back({&p, completion});
+  if (atWorkers_ > 0) --atWorkers_;
+  backFromWorkers_.notify_all();
 }
 
 void Scheduler::DrainMainQueue(bool shuttingDown) {
@@ -229,6 +235,11 @@ void Scheduler::RunPolls() {
 
 void Scheduler::RunRoutinesPhase() {
   if (shutDown_) return;
+  if (waitForWorkers_) {
+    // Every hop to a worker comes back in the phase after it left, whatever the threads took.
+    std::unique_lock lock(mainMutex_);
+    backFromWorkers_.wait(lock, [this] { return atWorkers_ == 0; });
+  }
   DrainMainQueue(false);
   RunTimed(gameDelays_, time_.time);
   RunTimed(realDelays_, time_.unscaledTime);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,9 @@ class Scheduler {
   size_t runningRoutines() const { return liveRoutines_; }
   /// True once Shutdown ran: new waits are refused (they would never end).
   bool isShutDown() const { return shutDown_; }
+  /// Make the Routines phase wait until every frame handed to a worker has come back, so the frame
+  /// a task resumes on does not depend on how long its worker took (deterministic runs).
+  void SetWaitForWorkers(bool wait) { waitForWorkers_ = wait; }
   /// Threads of the worker pool, started on the first SwitchToWorker.
   static constexpr int kWorkerThreads = 2;
 
@@ -165,6 +169,9 @@ class Scheduler {
   std::mutex mainMutex_;
   std::vector<MainItem> mainQueue_;
   std::vector<MainItem> mainBatch_;
+  std::condition_variable backFromWorkers_;
+  int atWorkers_ = 0;  // frames handed to a worker and not yet posted back (under mainMutex_)
+  bool waitForWorkers_ = false;
   std::unique_ptr<WorkerPool> workers_;
   std::atomic<bool> shuttingDown_{false};
   bool shutDown_ = false;

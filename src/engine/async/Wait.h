@@ -121,6 +121,9 @@ inline detail::DelayAwaiter DelayRealtime(double seconds) { return {seconds, tru
 inline detail::NextFrameAwaiter NextFrame() { return {}; }
 /// Go on at once when the condition holds, else poll it every Routines phase until it does. A
 /// condition that throws ends the wait with that failure.
+/// GCC 12 destroys a lambda temporary written inside the co_await expression twice, so a condition
+/// that captures objects by value (a shared_ptr, a string) is built before the co_await, or
+/// returned as a std::function by a plain function, never written in place.
 inline detail::UntilAwaiter WaitUntil(std::function<bool()> condition) { return detail::UntilAwaiter(std::move(condition)); }
 /// Continue on a worker thread of the scheduler's pool (no hop when already on one).
 inline detail::WorkerAwaiter SwitchToWorker() { return {}; }

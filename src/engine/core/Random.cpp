@@ -1,10 +1,16 @@
 #include "engine/core/Random.h"
 
 #include <cmath>
+#include <stdexcept>
+
+#include "engine/async/Scheduler.h"
 
 namespace engine {
 namespace {
+// One source shared by every caller and not guarded: a draw from another thread would race the
+// main thread's draws and make a seeded run unrepeatable, so it is a checked error.
 std::shared_ptr<RandomSource>& Current() {
+  if (!Scheduler::IsMainThread()) throw std::logic_error("engine::Random is used off the main thread");
   static std::shared_ptr<RandomSource> source = std::make_shared<SeededRandomSource>(0u);
   return source;
 }

@@ -28,7 +28,8 @@ class SeededRandomSource final : public RandomSource {
   std::mt19937 gen_;
 };
 
-/// Engine-wide random draws. Main thread only.
+/// Engine-wide random draws from one shared source. Main thread only: a draw from another thread
+/// throws std::logic_error (ids drawn on any thread come from IdStream).
 class Random {
  public:
   /// Restart the default source with a seed.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <sstream>
 #include <map>
 #include <mutex>
 
@@ -46,6 +47,44 @@ std::shared_ptr<const Texture> ImageDecoder::Decode(std::string name, const std:
   return std::make_shared<const Texture>(std::move(name), w, h, std::move(pixels));
 }
 
+SpriteBorder ImageDecoder::ReadBorder(const std::vector<uint8_t>& bytes) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return {};
+  auto be32 = [&](size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           uint32_t{bytes[at + 3]};
+  };
+  uint32_t width = 0, height = 0;
+  // Chunks: length, kind, data, checksum. Text chunks come before the picture data.
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const uint32_t length = be32(at);
+    if (length > bytes.size() - at - 12) break;
+    const char* kind = reinterpret_cast<const char*>(&bytes[at + 4]);
+    const size_t data = at + 8;
+    if (std::memcmp(kind, "IHDR", 4) == 0 && length >= 8) {
+      width = be32(data);
+      height = be32(data + 4);
+    } else if (std::memcmp(kind, "IDAT", 4) == 0) {
+      break;
+    } else if (std::memcmp(kind, "tEXt", 4) == 0) {
+      std::string text(reinterpret_cast<const char*>(&bytes[data]), length);
+      static constexpr std::string_view kKey("Border\0", 7);
+      if (text.compare(0, kKey.size(), kKey) == 0) {
+        std::istringstream in(text.substr(kKey.size()));
+        SpriteBorder b;
+        std::string rest;
+        if (!(in >> b.left >> b.bottom >> b.right >> b.top) || (in >> rest)) return {};
+        const bool inside = b.left >= 0 && b.bottom >= 0 && b.right >= 0 && b.top >= 0 &&
+                            b.left + b.right <= static_cast<float>(width) &&
+                            b.bottom + b.top <= static_cast<float>(height);
+        return inside ? b : SpriteBorder{};
+      }
+    }
+    at = data + length + 4;
+  }
+  return {};
+}
+
 void ImageDecoder::InstallSpriteLoader() {
   Sprite::SetLoader([](std::string_view location) -> std::shared_ptr<const Sprite> {
     // Main thread only, like every sprite a graphic holds; the cache keeps one texture per picture.
@@ -56,8 +95,11 @@ void ImageDecoder::InstallSpriteLoader() {
     if (!image) return nullptr;
     std::shared_ptr<const Texture> texture = Decode(std::string(location), image->bytes());
     if (!texture) return nullptr;
-    auto sprite = std::make_shared<const Sprite>(Sprite{
-        std::string(location), {static_cast<float>(texture->width()), static_cast<float>(texture->height())}, texture});
+    auto sprite = std::make_shared<const Sprite>(
+        Sprite{std::string(location),
+               {static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+               texture,
+               ReadBorder(image->bytes())});
     cache.emplace(std::string(location), sprite);
     return sprite;
   });

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
 
@@ -31,6 +33,11 @@ struct UIBatch {
 
 /// The UI of one frame as triangles: quads appended in draw order, merged into one batch while
 /// consecutive quads sample the same picture.
+///
+/// A clip rectangle (screen pixels), while set, cuts every quad added: an upright quad (edges along
+/// the axes, as every quad of an unrotated canvas is) is cut to the rectangle with its texture
+/// coordinates cut alike; a quad wholly outside is dropped; a rotated quad that crosses the edge is
+/// kept whole.
 class UIMesh {
  public:
   /// Append a quad from its corners (bottom-left, top-left, top-right, bottom-right) and their
@@ -38,6 +45,9 @@ class UIMesh {
   void AddQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color color, UISource source,
                const std::shared_ptr<const Texture>& texture = nullptr);
   void Clear();
+  /// Cut the quads added from now on to this rectangle; nullopt for no cut.
+  void SetClip(std::optional<Rect> clip) { clip_ = clip; }
+  const std::optional<Rect>& clip() const { return clip_; }
 
   const std::vector<UIVertex>& vertices() const { return vertices_; }
   /// Six indices a quad: triangles (0, 1, 2) and (0, 2, 3) of its corners.
@@ -49,6 +59,7 @@ class UIMesh {
   std::vector<UIVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UIBatch> batches_;
+  std::optional<Rect> clip_;
 };
 
 }  // namespace engine

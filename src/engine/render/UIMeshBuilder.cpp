@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,7 +25,6 @@ std::array<Vector2, 4> ScreenCorners(RectTransform& rt) {
   return {Vector2{w[0].x, w[0].y}, Vector2{w[1].x, w[1].y}, Vector2{w[2].x, w[2].y}, Vector2{w[3].x, w[3].y}};
 }
 
-Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 
 Color WithAlpha(Color c, float alpha) {
   c.a *= alpha;
@@ -58,6 +59,22 @@ void UIMeshBuilder::Build(UIMesh& mesh) {
 void UIMeshBuilder::AddTree(Transform* t, UIMesh& mesh) const {
   GameObject* go = t->gameObject();
   if (go->IsDestroyed() || !go->activeInHierarchy()) return;
+  // A mask cuts everything from its own object down, inside the masks above it.
+  std::optional<Rect> outerClip = mesh.clip();
+  for (RectMask2D* mask : go->GetComponents<RectMask2D>()) {
+    if (!mask->isActiveAndEnabled()) continue;
+    Rect r = mask->ScreenRect();
+    if (const std::optional<Rect>& c = mesh.clip()) {
+      Vector2 lo{std::max(r.xMin(), c->xMin()), std::max(r.yMin(), c->yMin())};
+      Vector2 hi{std::min(r.xMax(), c->xMax()), std::min(r.yMax(), c->yMax())};
+      r = Rect::MinMax(lo, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+    }
+    mesh.SetClip(r);
+  }
+  if (const std::optional<Rect>& c = mesh.clip(); c && (c->width <= 0.0f || c->height <= 0.0f)) {
+    mesh.SetClip(outerClip);  // nothing below shows
+    return;
+  }
   bool alphaKnown = false;
   float alpha = 1.0f;
   for (Graphic* g : go->GetComponents<Graphic>()) {
@@ -78,6 +95,7 @@ void UIMeshBuilder::AddTree(Transform* t, UIMesh& mesh) const {
     }
   }
   for (Transform* child : t->children()) AddTree(child, mesh);
+  mesh.SetClip(outerClip);
 }
 
 void UIMeshBuilder::AddImage(Image& image, float alpha, UIMesh& mesh) const {
@@ -85,13 +103,58 @@ void UIMeshBuilder::AddImage(Image& image, float alpha, UIMesh& mesh) const {
   float fill = image.fillAmount();
   if (color.a <= 0.0f || fill <= 0.0f) return;
   std::array<Vector2, 4> c = ScreenCorners(*image.rectTransform());
-  // The fill keeps the left part: the right edge moves in, the texture is cut, not squeezed.
-  c[2] = Lerp(c[1], c[2], fill);
-  c[3] = Lerp(c[0], c[3], fill);
-  std::array<Vector2, 4> uv = kFullUV;
-  uv[2].x = uv[3].x = fill;
   const auto& sprite = image.sprite();
-  mesh.AddQuad(c, uv, color, UISource::Texture, sprite ? sprite->texture : nullptr);
+  const std::shared_ptr<const Texture> texture = sprite ? sprite->texture : nullptr;
+  // Cells of the picture as fractions of the rectangle (x from the left, y from the bottom) with
+  // the texture fractions they show; the fill cuts them at x = fill.
+  struct Cell {
+    float x0, x1, y0, y1;  // of the rectangle
+    float u0, u1, v0, v1;  // of the texture, v from the bottom
+  };
+  std::vector<Cell> cells;
+  const Vector2 size = image.rectTransform()->rect().size();
+  const Image::Type type = sprite && size.x > 0.0f && size.y > 0.0f ? image.type() : Image::Type::Simple;
+  if (type == Image::Type::Sliced && sprite->border.any()) {
+    const SpriteBorder& b = sprite->border;
+    // Borders are picture pixels, one per canvas unit; an axis too short for both shrinks them alike.
+    auto edges = [](float lo, float hi, float length) {
+      float k = lo + hi > length ? length / (lo + hi) : 1.0f;
+      return std::array<float, 4>{0.0f, lo * k / length, 1.0f - hi * k / length, 1.0f};
+    };
+    std::array<float, 4> xs = edges(b.left, b.right, size.x), ys = edges(b.bottom, b.top, size.y);
+    std::array<float, 4> us = {0.0f, b.left / sprite->size.x, 1.0f - b.right / sprite->size.x, 1.0f};
+    std::array<float, 4> vs = {0.0f, b.bottom / sprite->size.y, 1.0f - b.top / sprite->size.y, 1.0f};
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) cells.push_back({xs[i], xs[i + 1], ys[j], ys[j + 1], us[i], us[i + 1], vs[j], vs[j + 1]});
+    }
+  } else if (type == Image::Type::Tiled && sprite->size.x > 0.0f && sprite->size.y > 0.0f) {
+    const float tw = sprite->size.x / size.x, th = sprite->size.y / size.y;
+    constexpr int kMaxTiles = 4096;  // a tiny sprite on a huge rectangle draws as one stretched picture
+    if ((1.0f / tw + 1.0f) * (1.0f / th + 1.0f) <= static_cast<float>(kMaxTiles)) {
+      for (float y = 0.0f; y < 1.0f - 1e-6f; y += th) {
+        for (float x = 0.0f; x < 1.0f - 1e-6f; x += tw) {
+          float x1 = std::min(1.0f, x + tw), y1 = std::min(1.0f, y + th);
+          cells.push_back({x, x1, y, y1, 0.0f, (x1 - x) / tw, 0.0f, (y1 - y) / th});
+        }
+      }
+    }
+  }
+  if (cells.empty()) cells.push_back({0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f});
+  const Vector2 xAxis = c[3] - c[0], yAxis = c[1] - c[0];
+  auto at = [&](float fx, float fy) { return c[0] + xAxis * fx + yAxis * fy; };
+  for (Cell cell : cells) {
+    if (cell.x0 >= fill || cell.x1 <= cell.x0 || cell.y1 <= cell.y0) continue;
+    if (cell.x1 > fill) {
+      // The fill keeps the left part: the right edge moves in, the texture is cut, not squeezed.
+      cell.u1 = cell.u0 + (cell.u1 - cell.u0) * (fill - cell.x0) / (cell.x1 - cell.x0);
+      cell.x1 = fill;
+    }
+    // Texture rows run from the top, so v from the bottom is 1 - row fraction.
+    std::array<Vector2, 4> q = {at(cell.x0, cell.y0), at(cell.x0, cell.y1), at(cell.x1, cell.y1), at(cell.x1, cell.y0)};
+    std::array<Vector2, 4> uv = {Vector2{cell.u0, 1.0f - cell.v0}, Vector2{cell.u0, 1.0f - cell.v1},
+                                 Vector2{cell.u1, 1.0f - cell.v1}, Vector2{cell.u1, 1.0f - cell.v0}};
+    mesh.AddQuad(q, uv, color, UISource::Texture, texture);
+  }
 }
 
 void UIMeshBuilder::AddRawImage(RawImage& image, float alpha, UIMesh& mesh) const {

@@ -98,6 +98,9 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnCollisionStay(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  /// Engine-internal: called on the object's components just before its Transform moves under
+  /// another parent (the UI rectangle notes its local position then). Must not throw.
+  virtual void OnTransformParentChanging() {}
 
   /// The hooks its type overrides (HookMask bits), as given when it was added.
   uint8_t hookMask() const { return hooks_; }

@@ -49,6 +49,7 @@ Engine::Engine(EngineOptions options)
     }
   }
   startClock_ = lastClock_ = clock_->Seconds();
+  scheduler_->SetWaitForWorkers(options_.deterministic);
   Random::InitState(options_.seed);
   Input::Reset();
   previous_ = gCurrent;
@@ -196,6 +197,7 @@ void Application::Quit() {
   if (gCurrent) gCurrent->RequestQuit();
 }
 bool Application::isHeadless() { return gCurrent ? gCurrent->options().headless : true; }
+bool Application::isDeterministic() { return gCurrent && gCurrent->options().deterministic; }
 const std::string& Application::persistentDataPath() { return gPersistentDataPath; }
 void Application::SetPersistentDataPath(std::string path) { gPersistentDataPath = std::move(path); }
 

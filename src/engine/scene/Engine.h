@@ -39,6 +39,10 @@ struct EngineOptions {
   /// pace themselves to the target frame rate.
   bool headless = true;
   double headlessFrameTime = 1.0 / 60.0;
+  /// Deterministic runs (headless game runs): a task's hop to a worker thread comes back in the
+  /// next Routines phase, and package loads count as ready at once (their reads are waited for),
+  /// so the frame anything completes on never depends on threads or the disk.
+  bool deterministic = false;
   /// Seed of the engine's random source.
   uint32_t seed = 0;
   /// Real-time clock; by default a manual clock (headless) or the system clock (windowed).
@@ -135,6 +139,8 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static void Quit();
   static bool isHeadless();
+  /// The current engine runs deterministically (EngineOptions::deterministic).
+  static bool isDeterministic();
   /// Folder where the game keeps its saves; set once at start-up.
   static const std::string& persistentDataPath();
   static void SetPersistentDataPath(std::string path);

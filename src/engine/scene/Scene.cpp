@@ -53,6 +53,7 @@ void Scene::ActivateTree(GameObject* root, Transform* parent) {
   } else {
     AttachRoot(t);
   }
+  ++Transform::hierarchyVersion_;
   t->worldDirty_ = false;
   t->Invalidate();
   OnHierarchyChanged(root);

@@ -98,6 +98,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     wr = rotation();
     ws = lossyScale();
   }
+  // A component that keeps its own state against the parent (the UI rectangle) sees the move first.
+  for (const auto& c : go->components()) c->OnTransformParentChanging();
   Scene* scene = go->scene();
   scene->DetachFromParent(this);
   if (parent) {
@@ -122,6 +124,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   // The cached world pose belongs to the old chain: invalidate unconditionally.
   worldDirty_ = false;
   Invalidate();
+  ++hierarchyVersion_;
   scene->OnHierarchyChanged(go);
 }
 

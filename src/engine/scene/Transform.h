@@ -80,6 +80,9 @@ class Transform : public Component {
   void SetAsLastSibling() { SetSiblingIndex(-1); }
   /// A descendant by relative path ("Panel/Button"), active or not; null if none or destroyed.
   Transform* Find(std::string_view path) const;
+  /// Changes whenever any object gets a new parent or joins the scene under one (layouts that
+  /// depend on the parent chain compare it).
+  static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
  private:
   friend class Scene;
@@ -96,6 +99,7 @@ class Transform : public Component {
 
   uint64_t changeStamp_ = 0;  // set from changeCounter_ on every invalidation of this transform
   static inline uint64_t changeCounter_ = 0;
+  static inline uint64_t hierarchyVersion_ = 1;
   mutable bool worldDirty_ = true;
   mutable Matrix4x4 world_;
   mutable Quaternion worldRotation_{};

@@ -106,6 +106,11 @@ class Template {
   /// this returns, in pre-order. Throws std::invalid_argument for an empty template or a parent
   /// that is destroyed or in another scene.
   GameObject* Instantiate(Scene& scene, Transform* parent = nullptr) const;
+  /// A scene template: the root node stands for the scene itself (a name, no components) and each
+  /// of its children becomes an object at the scene root, in order. The trees are built and their
+  /// references set first, then activated root by root, so each root's Awake and OnEnable find
+  /// the roots before it in place. Returns the new roots.
+  std::vector<GameObject*> InstantiateScene(Scene& scene) const;
 
   const std::string& sourceName() const { return source_; }
   /// The nodes in pre-order; nodes()[0] is the root. Empty for a default-made template.
@@ -129,6 +134,9 @@ class Template {
     int32_t component;
     int32_t field;
   };
+  /// Create every object and component and set every field; nothing is activated. sceneRoots:
+  /// the root node makes no object and its children are built as scene roots.
+  std::vector<GameObject*> Build(Scene& scene, bool sceneRoots) const;
   /// Recompute the component offsets and the reference sites after nodes_ changed.
   void Finish();
 

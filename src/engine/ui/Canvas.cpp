@@ -17,6 +17,8 @@ std::vector<Canvas*>& Registry() {
   return canvases;
 }
 
+uint64_t gLayoutPasses = 0;
+
 bool Near(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
 
 template <typename F>
@@ -154,8 +156,14 @@ void Canvas::Refresh() {
     // The rectangle keeps its bookkeeping in step with the position written above.
     rt->Refresh();
   }
+  const uint64_t stamp = RectTransform::LayoutStamp();
+  if (laidOutAt_ == stamp) return;  // nothing below changed: an idle frame lays out nothing
   rt->RefreshTree();
+  laidOutAt_ = RectTransform::LayoutStamp();
+  ++gLayoutPasses;
 }
+
+uint64_t Canvas::layoutPasses() { return gLayoutPasses; }
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 

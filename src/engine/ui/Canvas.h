@@ -65,8 +65,11 @@ class Canvas : public Component {
   RectTransform* rectTransform() const;
 
   /// Lay the root canvas out for the current screen and camera (runs every frame in LateUpdate and
-  /// before every raycast); then brings the rectangles below it up to date.
+  /// before every raycast); then brings the rectangles below it up to date, when a layout input
+  /// changed since the last time (RectTransform::LayoutStamp).
   void Refresh();
+  /// How many times a canvas laid out the rectangles below it (tests and benchmarks).
+  static uint64_t layoutPasses();
 
   /// The enabled canvases, in the order they were enabled.
   static const std::vector<Canvas*>& All();
@@ -83,6 +86,7 @@ class Canvas : public Component {
   Vector2 referenceResolution_{1080.0f, 1920.0f};
   float matchWidthOrHeight_ = 0.5f;
   int32_t sortingOrder_ = 0;
+  uint64_t laidOutAt_ = 0;  // the layout stamp of the last pass below this canvas
 };
 
 /// Alpha, interactivity and raycast blocking for a subtree. Groups combine down the hierarchy

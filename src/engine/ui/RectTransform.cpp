@@ -6,14 +6,43 @@
 namespace engine {
 namespace {
 
-RectTransform* ParentRect(const Component& c) {
-  Transform* parent = c.transform() ? c.transform()->parent() : nullptr;
-  return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-}
-
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
+uint64_t gLayoutVersion = 1;
+
+RectTransform* ParentRect(const RectTransform& rt) { return rt.parentRect(); }
+
 }  // namespace
+
+uint64_t RectTransform::LayoutStamp() { return gLayoutVersion + Transform::hierarchyVersion(); }
+
+void RectTransform::Touch() { ++gLayoutVersion; }
+
+RectTransform* RectTransform::parentRect() const {
+  const uint64_t stamp = LayoutStamp();
+  if (parentAt_ == stamp) {
+    // Still the same parent chain; the handle reads empty if that rectangle was destroyed.
+    return parentRect_.Get();
+  }
+  Transform* parent = transform() ? transform()->parent() : nullptr;
+  RectTransform* p = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+  parentRect_ = p;
+  parentAt_ = stamp;
+  return p;
+}
+
+void RectTransform::Awake() {
+  Touch();
+  RefreshTree();
+}
+
+void RectTransform::OnDestroy() { Touch(); }
+
+void RectTransform::OnTransformParentChanging() {
+  // The local position just before the move: Refresh tells a move that kept the world pose (a
+  // new local position) from one that kept the local values.
+  if (Transform* t = transform()) lastLocal_ = {t->localPosition().x, t->localPosition().y};
+}
 
 void RectTransform::RegisterFields(FieldRegistry<RectTransform>& f) {
   f.Field("anchorMin", &RectTransform::anchorMin_)
@@ -24,9 +53,13 @@ void RectTransform::RegisterFields(FieldRegistry<RectTransform>& f) {
 }
 
 Vector2 RectTransform::size() const {
+  const uint64_t stamp = LayoutStamp();
+  if (sizeAt_ == stamp) return size_;
   Vector2 parentSize{};
   if (RectTransform* p = ParentRect(*this)) parentSize = p->size();
-  return Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+  size_ = Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+  sizeAt_ = stamp;
+  return size_;
 }
 
 Rect RectTransform::rect() const {
@@ -47,6 +80,10 @@ Vector2 RectTransform::ReferencePoint() const {
 void RectTransform::Refresh() {
   Transform* t = transform();
   if (!t) return;
+  // Nothing the reference point depends on changed since the last reconciliation: the local
+  // position, wherever tweens put it, is already measured from the right point.
+  const uint64_t stamp = LayoutStamp();
+  if (refreshedAt_ == stamp) return;
   Vector2 ref = ReferencePoint();
   Vector3 lp = t->localPosition();
   Vector2 current{lp.x, lp.y};
@@ -65,6 +102,7 @@ void RectTransform::Refresh() {
   lastLocal_ = current;
   layoutParent_ = parentId;
   laidOut_ = true;
+  refreshedAt_ = stamp;
 }
 
 void RectTransform::RefreshTree() {
@@ -90,20 +128,28 @@ void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Refresh();
+  if (anchorMin_ == min && anchorMax_ == max) return;
   anchorMin_ = min;
   anchorMax_ = max;
+  Touch();
   RefreshTree();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
   Refresh();
+  if (pivot_ == v) return;
   pivot_ = v;
+  Touch();
   RefreshTree();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
   Refresh();
+  if (sizeDelta_ == v) return;
   sizeDelta_ = v;
+  Touch();
+  // This rectangle's own reference point is unchanged; only what lies below moves.
+  refreshedAt_ = LayoutStamp();
   RelayoutChildren();
 }
 

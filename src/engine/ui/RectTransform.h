@@ -30,6 +30,11 @@ namespace engine {
 /// made through the Transform is picked up at the next access or when the canvas refreshes. In a
 /// template the node's position is the anchored position: the field "layoutOrigin" (the reference
 /// point of the stored local position) defaults to (0, 0) and is written only by captures.
+///
+/// Layout runs only when something it depends on changed: every setter here, a new rectangle, a
+/// destroyed one and every parent change advance one layout stamp; sizes, the parent rectangle and
+/// each rectangle's last reconciliation are kept against it, so a frame that changed none of them
+/// lays out nothing.
 class RectTransform : public Component {
  public:
   static void RegisterFields(FieldRegistry<RectTransform>& f);
@@ -73,11 +78,19 @@ class RectTransform : public Component {
   /// world positions read next are current.
   void RefreshChain();
 
-  void Awake() override { RefreshTree(); }
+  void Awake() override;
+  void OnDestroy() override;
+  void OnTransformParentChanging() override;
+
+  /// The rectangle of the parent object, or null.
+  RectTransform* parentRect() const;
+  /// Changes whenever a layout input of any rectangle changes (see the class comment).
+  static uint64_t LayoutStamp();
 
  private:
   Vector2 ReferencePoint() const;
   void RelayoutChildren();
+  static void Touch();
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -89,6 +102,13 @@ class RectTransform : public Component {
   bool laidOut_ = false;
   ObjectId layoutParent_{};
   Vector2 lastLocal_{};
+
+  // Kept against LayoutStamp(): 0 is never a stamp.
+  uint64_t refreshedAt_ = 0;
+  mutable uint64_t sizeAt_ = 0;
+  mutable Vector2 size_{};
+  mutable uint64_t parentAt_ = 0;
+  mutable Ref<RectTransform> parentRect_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/LoopListView.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -51,6 +52,7 @@ void RegisterUIComponents() {
   ComponentRegistry::Register<LoopListView>("LoopListView");
   ComponentRegistry::Register<LoopListViewItem>("LoopListViewItem");
   ComponentRegistry::Register<Joystick>("Joystick");
+  ComponentRegistry::Register<RectMask2D>("RectMask2D");
 }
 
 }  // namespace engine

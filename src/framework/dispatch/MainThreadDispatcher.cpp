@@ -16,8 +16,8 @@ std::recursive_mutex& MainThreadDispatcher::QueueLock() {
   return lock;
 }
 
-std::deque<std::function<void()>>& MainThreadDispatcher::ExecutionQueue() {
-  static std::deque<std::function<void()>> queue;
+std::deque<DispatcherRoutinePtr>& MainThreadDispatcher::ExecutionQueue() {
+  static std::deque<DispatcherRoutinePtr> queue;
   return queue;
 }
 
@@ -39,13 +39,9 @@ MainThreadDispatcher& MainThreadDispatcher::Instance() {
 bool MainThreadDispatcher::Exists() { return _instance.Get() != nullptr; }
 
 void MainThreadDispatcher::Enqueue(DispatcherRoutinePtr routine) {
-  engine::Ref<MainThreadDispatcher> self(this);
+  if (!routine) return;
   std::lock_guard lock(QueueLock());
-  ExecutionQueue().push_back([self, routine = std::move(routine)] {
-    if (!routine) return;
-    // The dispatcher that queued the start may be gone by now; its routines went with it.
-    if (MainThreadDispatcher* d = self.Get()) d->StartRoutine(routine);
-  });
+  ExecutionQueue().push_back(std::move(routine));
 }
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action) { Enqueue(ActionWrapper(std::move(action))); }
@@ -135,9 +131,9 @@ void MainThreadDispatcher::Update() {
   std::lock_guard lock(QueueLock());
   auto& queue = ExecutionQueue();
   while (!queue.empty()) {
-    std::function<void()> action = std::move(queue.front());
+    DispatcherRoutinePtr routine = std::move(queue.front());
     queue.pop_front();
-    action();  // a failure ends the pass; the engine's Update boundary logs it
+    StartRoutine(routine);  // a failure ends the pass; the engine's Update boundary logs it
   }
 }
 

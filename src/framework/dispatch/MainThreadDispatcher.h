@@ -29,8 +29,8 @@ struct DispatcherRoutine {
 };
 using DispatcherRoutinePtr = std::shared_ptr<DispatcherRoutine>;
 
-/// Hands work from any thread to the main thread: actions go into one lock-protected queue that
-/// every dispatcher component drains, in order, in its Update.
+/// Hands work from any thread to the main thread: routines go into one lock-protected queue that
+/// every dispatcher component drains, in order, in its Update, starting each on itself.
 ///
 /// The queue lock is recursive: an action enqueued by a running action joins the same pass, while
 /// an Enqueue from another thread during a pass waits for the lock and runs in the next frame. An
@@ -44,10 +44,12 @@ class MainThreadDispatcher : public engine::Component {
   /// True while a registered dispatcher exists and has not been destroyed.
   static bool Exists();
 
-  /// Queue the start of a routine on this dispatcher (a null routine is skipped); any thread.
-  void Enqueue(DispatcherRoutinePtr routine);
+  /// Queue the start of a routine (a null routine is skipped); the dispatcher that drains the
+  /// queue starts it. Any thread: no dispatcher object is read here, so a worker may enqueue
+  /// while the dispatcher it once found is being destroyed.
+  static void Enqueue(DispatcherRoutinePtr routine);
   /// Queue an action, wrapped by ActionWrapper; any thread.
-  void Enqueue(std::function<void()> action);
+  static void Enqueue(std::function<void()> action);
 
   /// A routine that runs `a` at its first step and ends at its second (one frame later).
   static DispatcherRoutinePtr ActionWrapper(std::function<void()> a);
@@ -77,7 +79,7 @@ class MainThreadDispatcher : public engine::Component {
   void StepRoutines(RoutineStep wait);
 
   static std::recursive_mutex& QueueLock();
-  static std::deque<std::function<void()>>& ExecutionQueue();
+  static std::deque<DispatcherRoutinePtr>& ExecutionQueue();
 
   static inline engine::Ref<MainThreadDispatcher> _instance;
   std::vector<std::shared_ptr<Running>> running_;

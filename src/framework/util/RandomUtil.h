@@ -11,7 +11,8 @@
 namespace framework {
 
 /// Weighted picks, ranges and shuffles. Every draw comes from the engine's random source
-/// (engine::Random), so a test or a headless run can fix it; like that source, main thread only.
+/// (engine::Random), so a test or a headless run can fix it; like that source, main thread only (a
+/// draw from another thread throws std::logic_error).
 class RandomUtil {
  public:
   RandomUtil() = delete;

@@ -50,6 +50,12 @@ void UIGuideCtrl::ShowWeakGuide(engine::Ref<engine::Transform> targetUI, engine:
   activeGuides[targetUI] = std::move(item);
 }
 
+void UIGuideCtrl::ShowGuide(engine::Ref<engine::Transform> targetUI, engine::Ref<engine::Transform> parent,
+                            GuideFingerType fingerType, bool /*isStrong*/, std::function<void()> onComplete,
+                            engine::Vector2 offset) {
+  ShowWeakGuide(targetUI, parent, fingerType, std::move(onComplete), offset);
+}
+
 void UIGuideCtrl::StopGuide(engine::Ref<engine::Transform> targetUI) {
   if (!targetUI) return;
   auto it = activeGuides.find(targetUI);

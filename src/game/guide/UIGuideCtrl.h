@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/FieldRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIEvent.h"
 #include "framework/ui/ViewBase.h"
@@ -36,8 +37,16 @@ class UIGuideCtrl : public framework::ViewBase {
   /// At most one guide per target.
   std::unordered_map<engine::Ref<engine::Transform>, GuideItem> activeGuides;
 
+  static void RegisterFields(engine::FieldRegistry<UIGuideCtrl>& f) {
+    ViewBase::RegisterFields(f);
+    f.Field("hand", &UIGuideCtrl::hand).Field("scaleDuration", &UIGuideCtrl::scaleDuration);
+  }
+
   /// Publishes the guide in GameModel.uiGuideCtrl and hides the scene's own hand.
   void OnViewAwake() override;
+  /// Show the first-move hint while "FirstOper" holds, hide it otherwise; arrives with the
+  /// tutorial's screen guide.
+  virtual void showFirstGuide() {}
   void OnViewDestroy() override { StopAllGuides(); }
 
   /// A hand on `targetUI` under `parent` (the guide itself when none); a new request on the same
@@ -45,6 +54,10 @@ class UIGuideCtrl : public framework::ViewBase {
   /// hand that only StopGuide removes.
   void ShowWeakGuide(engine::Ref<engine::Transform> targetUI, engine::Ref<engine::Transform> parent,
                      GuideFingerType fingerType, std::function<void()> onComplete, engine::Vector2 offset);
+  /// A hand as ShowWeakGuide. A strong guide would also raise the blocking mask over the rest of
+  /// the screen; this guide has no mask yet, so both kinds show the hand alone.
+  void ShowGuide(engine::Ref<engine::Transform> targetUI, engine::Ref<engine::Transform> parent, GuideFingerType fingerType,
+                 bool isStrong, std::function<void()> onComplete, engine::Vector2 offset);
   /// Remove the hand on `targetUI` with its click hook; nothing when it has none.
   void StopGuide(engine::Ref<engine::Transform> targetUI);
   void StopAllGuides();

@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <random>
 
+#include "engine/core/IdStream.h"
 #include "engine/core/Log.h"
 #include "framework/json/JsonWriter.h"
 #include "framework/ui/UIManager.h"
@@ -51,11 +51,8 @@ std::string CommonModel::AssistantPlace(int32_t v, int32_t id) {
 }
 
 std::string CommonModel::GenUUID() {
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  uint64_t hi = random();
-  uint64_t lo = random();
-  hi = (hi & ~uint64_t{0xF000}) | uint64_t{0x4000};                      // version 4
-  lo = (lo & ~(uint64_t{0xC} << 60)) | (uint64_t{0x8} << 60);            // variant 10
+  // The id stream, not the gameplay stream: an id drawn never shifts a gameplay draw.
+  const auto [hi, lo] = engine::IdStream::NextUuidBits();
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out(32, '0');
   for (int i = 0; i < 16; ++i) out[static_cast<size_t>(i)] = kHex[(hi >> (60 - 4 * i)) & 0xF];

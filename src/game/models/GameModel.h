@@ -26,6 +26,7 @@ namespace game {
 
 class GameBoard;
 class GameView;
+class LevelOres;
 class Ore;
 class OreItem;
 class PropTrigger;
@@ -265,6 +266,8 @@ class GameModel {
 
   // ---- Rocks and loose items ----
   std::vector<engine::Ref<Ore>> Ores;
+  /// The level's ore fields, registered by the level build in child order.
+  std::vector<engine::Ref<::game::LevelOres>> LevelOres;
   /// Loose items lying in the world.
   std::vector<engine::Ref<OreItem>> oreItems;
 

@@ -22,7 +22,7 @@ T& Checked(const std::unique_ptr<T>& model, const char* name) {
 
 Model::BuildingCost LookUpBuildingCost(int32_t buildId) {
   const auto& config = config::ConfigManager::Instance();
-  if (config.BuildingConfig.empty()) return {Model::BuildingCost::Status::TablesNotLoaded, 0};
+  if (!config.tablesLoaded()) return {Model::BuildingCost::Status::TablesNotLoaded, 0};
   const config::BuildingConfigItem* row = config.GetBuildingConfig(buildId);
   if (!row) return {Model::BuildingCost::Status::NoRow, 0};
   return {Model::BuildingCost::Status::Found, row->Costs};

@@ -1,5 +1,7 @@
 #include "game/world/OreItem.h"
 
+#include "game/models/GameModel.h"
+
 namespace game {
 
 void OreItem::RegisterFields(engine::FieldRegistry<OreItem>& f) {
@@ -13,6 +15,25 @@ void OreItem::RegisterFields(engine::FieldRegistry<OreItem>& f) {
       .Field("rb", &OreItem::rb)
       .Field("collider", &OreItem::collider)
       .Field("salePrice", &OreItem::salePrice);
+}
+
+void OreItem::init(int32_t itemId) {
+  id = itemId;
+  isCheckingStop = false;
+}
+
+void OreItem::disableRigi() { GameModel::DisableItemPhysics(this); }
+
+void OreItem::enableRigi() {
+  if (auto* body = rb.Get()) {
+    body->SetIsKinematic(false);
+    body->SetUseGravity(true);
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+  }
+  if (auto* c = collider.Get()) c->SetEnabled(true);
+  stopTime = 0.0f;
+  isCheckingStop = true;
 }
 
 }  // namespace game

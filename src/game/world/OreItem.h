@@ -37,6 +37,13 @@ class OreItem : public engine::Component {
   int32_t salePrice = 1;
 
   static void RegisterFields(engine::FieldRegistry<OreItem>& f);
+
+  /// Take a number; the rest check stops.
+  void init(int32_t itemId);
+  /// Physics off: the rest check stops, the body turns kinematic without gravity, the collider off.
+  void disableRigi();
+  /// Physics on: gravity, collider, zero velocities; the item starts watching for rest.
+  void enableRigi();
 };
 
 }  // namespace game

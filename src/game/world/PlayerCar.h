@@ -37,6 +37,9 @@ class PlayerCar : public engine::Component {
   virtual void UpdateCarSound();
   /// Stop the three head loops.
   virtual void StopCarSounds();
+  /// Drive in a world direction (below a length of 0.05 the vehicle stands); arrives with the
+  /// vehicle's driving.
+  virtual void Move(engine::Vector3 /*direction*/) {}
 
   // Recomputed values; a missing table value keeps the old one.
   void UpdateSpeed();

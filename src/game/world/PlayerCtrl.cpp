@@ -24,7 +24,8 @@ constexpr float kTurnRate = 10.0f;
 }  // namespace
 
 void PlayerCtrl::RegisterFields(engine::FieldRegistry<PlayerCtrl>& f) {
-  f.Field("follow", &PlayerCtrl::follow)
+  f.Field("anim", &PlayerCtrl::anim)
+      .Field("follow", &PlayerCtrl::follow)
       .Field("eft_walk", &PlayerCtrl::eft_walk)
       .Field("rigidbody", &PlayerCtrl::rigidbody)
       .Field("carryOreParent", &PlayerCtrl::carryOreParent)

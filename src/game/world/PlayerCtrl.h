@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -25,6 +26,8 @@ namespace game {
 /// direction every frame while it is on foot.
 class PlayerCtrl : public engine::Component {
  public:
+  /// The worker's animation; parameters "walk", "run", "drive" and "carry".
+  engine::Ref<engine::Animator> anim;
   /// The point the follow camera tracks.
   engine::Ref<engine::Transform> follow;
   /// Walking dust; hidden while driving.
@@ -94,8 +97,10 @@ class PlayerCtrl : public engine::Component {
   // The animation state machine and the footsteps loop, kept behind these calls so that the
   // walking and animation rules can be watched without an animator or a sound device.
   /// The worker has an animation state machine.
-  virtual bool HasAnim() const { return false; }
-  virtual void SetAnimBool(std::string_view /*name*/, bool /*value*/) {}
+  virtual bool HasAnim() const { return static_cast<bool>(anim); }
+  virtual void SetAnimBool(std::string_view name, bool value) {
+    if (engine::Animator* a = anim.Get()) a->SetBool(name, value);
+  }
   virtual bool FootstepsPlaying() const;
   virtual void PlayFootsteps();
   virtual void StopFootsteps();

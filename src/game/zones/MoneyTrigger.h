@@ -23,6 +23,11 @@ class MoneyTrigger : public StayTriggerComp {
   int32_t showMax = 90;
 
   static void RegisterFields(engine::FieldRegistry<MoneyTrigger>& f);
+
+  /// How many pieces the pile shows; arrives with the money piles.
+  virtual void Init() {}
+  /// Put stored money back on the pile; arrives with the money piles.
+  virtual void addMoney(int32_t /*num*/) {}
 };
 
 }  // namespace game

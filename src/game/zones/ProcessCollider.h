@@ -32,6 +32,9 @@ class ProcessCollider : public StayColliderComp {
   bool ef_process_playing = true;
   /// Seconds gathered towards the next conversion step.
   float timer = 0.0f;
+
+  /// Set-up at the level build; the conversion behaviour arrives with the converter.
+  virtual void Init() {}
 };
 
 }  // namespace game

@@ -72,6 +72,9 @@ class SalePoint : public StayTriggerComp {
   void saleCollectOre(RobotCtrl* robot = nullptr);
   /// A parked truck takes what fits from the top of the waiting pile.
   void saleRemainCollcetOre();
+  /// Set-up at the level build (truck capacity, label, the truck driving in); arrives with the
+  /// sale points' trucks.
+  virtual void Init() {}
 
  protected:
   explicit SalePoint(const sale::SaleValues& values) : values_(values) {}

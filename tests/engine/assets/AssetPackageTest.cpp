@@ -6,12 +6,14 @@
 
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/AssetPackage.h"
+#include "engine/core/Clock.h"
 #include "support/TestEngine.h"
 #include "support/TestPackage.h"
 
 namespace engine {
 namespace {
 
+using orefield::test::HeldPackageSource;
 using orefield::test::PrefixOpenService;
 using orefield::test::TestEngine;
 using orefield::test::TestPackage;
@@ -198,10 +200,76 @@ TEST_F(AssetPackageTest, AsyncPackageStepsAreAwaitable) {
   auto version = p.RequestPackageVersionAsync(true, 60);
   te.Frames(2);
   auto v = version.Result();
-  ASSERT_TRUE(v.succeeded);
+  ASSERT_TRUE(v.succeeded) << v.error;
   auto update = p.UpdatePackageManifestAsync(v.version, 60);
   te.Frames(2);
   EXPECT_TRUE(update.Result().succeeded);
+}
+
+TEST_F(AssetPackageTest, PackageStepsGiveUpAfterTheirTimeOutOnTheWallClock) {
+  TestEngine te;
+  auto clock = std::make_shared<ManualWallClock>(1'700'000'000'000);
+  WallClock::SetCurrent(clock);
+  AssetPackage p("GameRes");
+  ASSERT_TRUE(Init(p).succeeded);
+  auto source = std::make_shared<HeldPackageSource>();
+  p.SetSource(source);
+  struct Case {
+    const char* step;
+    bool answered;   // the source answers before the limit
+    int64_t waitMs;  // wall-clock time that passes before the answer or the check
+    bool succeeded;
+  };
+  for (const Case c : {Case{"version", false, 59'999, false}, Case{"version", false, 60'000, false},
+                       Case{"version", true, 59'999, true}, Case{"manifest", false, 60'000, false},
+                       Case{"manifest", true, 30'000, true}}) {
+    SCOPED_TRACE(std::string(c.step) + " after " + std::to_string(c.waitMs) + " ms");
+    const bool version = std::string(c.step) == "version";
+    Task<PackageVersionResult> v;
+    Task<PackageOperationResult> m;
+    if (version)
+      v = p.RequestPackageVersionAsync(true, 60);
+    else
+      m = p.UpdatePackageManifestAsync(manifest.version, 60);
+    auto done = [&] { return version ? v.IsDone() : m.IsDone(); };
+    te.Frames(1);  // the request goes out
+    ASSERT_TRUE(version ? bool(source->heldVersion) : bool(source->heldManifest));
+    clock->Advance(c.waitMs);
+    if (c.answered) {
+      if (version)
+        std::exchange(source->heldVersion, {})(PackageVersionResult{true, {}, manifest.version});
+      else
+        std::exchange(source->heldManifest, {})(PackageOperationResult{true, {}});
+    }
+    te.Frames(1);
+    if (!c.answered && c.waitMs < 60'000) {
+      EXPECT_FALSE(done()) << "one millisecond before the limit the step still waits";
+      clock->Advance(1);
+      te.Frames(1);
+    }
+    ASSERT_TRUE(done());
+    bool succeeded = false;
+    std::string error;
+    if (version) {
+      const PackageVersionResult r = v.Result();
+      succeeded = r.succeeded;
+      error = r.error;
+    } else {
+      const PackageOperationResult r = m.Result();
+      succeeded = r.succeeded;
+      error = r.error;
+    }
+    EXPECT_EQ(succeeded, c.succeeded) << error;
+    if (!c.succeeded) {
+      EXPECT_NE(error.find("timed out after 60 s"), std::string::npos) << error;
+    }
+    // A late answer goes nowhere.
+    if (source->heldVersion) std::exchange(source->heldVersion, {})(PackageVersionResult{true, {}, "late"});
+    if (source->heldManifest) std::exchange(source->heldManifest, {})(PackageOperationResult{true, {}});
+    te.Frames(1);
+  }
+  EXPECT_EQ(p.activeVersion(), manifest.version);
+  WallClock::SetCurrent(nullptr);
 }
 
 TEST(AssetManagerTest, PackagesByNameAndTheDefault) {

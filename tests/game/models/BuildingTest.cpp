@@ -82,6 +82,21 @@ TEST_F(NoTablesBuildingTest, AChangeTheSaveRefusesIsNotAnnounced) {
   EXPECT_EQ(game().GetBuildingState(8003), before);
 }
 
+TEST_F(NoTablesBuildingTest, ALoadedButEmptyBuildingTableIsNotTakenForTablesNotYetLoaded) {
+  // The configuration has finished loading; the building table came out empty (a broken file).
+  config::ConfigManager::Instance().SetTablesLoaded(true);
+  const int32_t before = game().GetBuildingState(8003);
+  ASSERT_NE(before, 3);
+  game().SetBuildingState(8003, 3);
+  EXPECT_EQ(game().GetBuildingState(8003), 3);  // the change is made and saved, the money owed is 0
+  const auto* record = Models().Storage().GetBuildingState(8003);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(*record, persistence::BuildingState(8003, 3, 0));
+  Relaunch();
+  EXPECT_EQ(Models().Game().GetBuildingState(8003), 3);
+  config::ConfigManager::Instance().SetTablesLoaded(false);
+}
+
 TEST_F(BuildingTest, OreAreasOpenWithTheDepthAndTheCrystalHeadWithItsFlag) {
   EXPECT_TRUE(game().IsOreLevelUnlock(1));
   EXPECT_FALSE(game().IsOreLevelUnlock(2));

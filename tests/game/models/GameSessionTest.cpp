@@ -7,10 +7,12 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/IdStream.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/buff/CarSpeedUpBuff.h"
+#include "game/models/CommonModel.h"
 #include "game/screens/LoadingView.h"
 #include "game/world/GameBoard.h"
 #include "game/world/OreItem.h"
@@ -89,6 +91,20 @@ TEST_F(SessionTest, EveryStartedGameHasANewSessionIdAndIsCounted) {
   EXPECT_TRUE(hex32(g().SessionId)) << g().SessionId;
   EXPECT_NE(first, g().SessionId);
   EXPECT_EQ(g().showGameCount, 2);
+}
+
+TEST_F(SessionTest, SessionAndAdvertisementIdsRepeatUnderOneSeed) {
+  StartLevel();
+  auto draw = [&] {
+    engine::IdStream::Seed(11);
+    Finish(g().startGame());
+    Models().Common().logAdIdMap.clear();
+    return std::pair{g().SessionId, Models().Common().getAdShowId("upgrade_speed")};
+  };
+  const auto first = draw();
+  EXPECT_EQ(draw(), first);
+  EXPECT_NE(first.first, first.second);
+  engine::IdStream::SeedFromEntropy();
 }
 
 struct JumpCase {

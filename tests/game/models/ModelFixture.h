@@ -79,6 +79,7 @@ inline void LoadShippedTables() {
   // The worker reads its walking factor and the boosters' values when it starts.
   m.ParameterConfig = ConfigManager::DecodeTable<config::ParameterConfigItem>(ShippedTable("ParameterConfig"));
   m.ItemConfig = ConfigManager::DecodeTable<config::ItemConfigItem>(ShippedTable("ItemConfig"));
+  m.SetTablesLoaded(true);
 }
 
 inline void ClearTables() {
@@ -94,6 +95,7 @@ inline void ClearTables() {
   m.BuildingConfig.clear();
   m.ParameterConfig.clear();
   m.ItemConfig.clear();
+  m.SetTablesLoaded(false);
 }
 
 /// A fresh save folder, a headless engine, the screen manager with fixture screens "LevelUpView"

@@ -119,7 +119,10 @@ class OreStackTest : public ModelTest {
     return item;
   }
   GameBoard* MakeBoard() {
-    auto* board = engine::GameObject::Create("board")->AddComponent<GameBoard>();
+    // Inactive: the board holds references only and rebuilds nothing.
+    auto* boardObject = engine::GameObject::Create("board");
+    boardObject->SetActive(false);
+    auto* board = boardObject->AddComponent<GameBoard>();
     auto* area = engine::GameObject::Create("collect")->AddComponent<CollectCollider>();
     area->node_collects = area->transform();
     board->CollectArea = area;

@@ -12,10 +12,27 @@
 
 namespace game::test {
 
-/// The level template the tests put into the package: a level board and one child.
+/// The level template the tests put into the package: a level board with the least its rebuild
+/// needs (birth points, worker, boarding zones, the zones that hold stacks, money piles, an empty
+/// field list), and one more child.
 inline const char* const kLevelJson =
-    R"({"name": "GameMain", "position": [4, 5, 6], "components": [{"type": "GameBoard"}],
-        "children": [{"name": "Ground"}]})";
+    R"({"name": "GameMain", "position": [4, 5, 6],
+        "components": [{"type": "GameBoard", "fields": {"PlayerCtrl": {"ref": "Player"}, "oreLevels": {"ref": "Fields"},
+          "SaleMoneyTrigger": {"ref": "Sale/Money"}, "ProcessMoneyTrigger": {"ref": "ProcessSale/Money"}}}],
+        "children": [{"name": "Ground"}, {"name": "playerBirth"}, {"name": "playerCarBirth"},
+          {"name": "Player", "components": [{"type": "PlayerCtrl"}]},
+          {"name": "CarIn", "components": [{"type": "CarInTrigger"}]},
+          {"name": "CarOut", "components": [{"type": "CarOutTrigger"}]},
+          {"name": "Collect", "components": [{"type": "CollectCollider"}]},
+          {"name": "Converter", "components": [{"type": "ProcessCollider", "fields": {
+            "ProcessInputTrigger": {"ref": "Converter/In"}, "ProcessOutTrigger": {"ref": "Converter/Out"}}}],
+           "children": [{"name": "In", "components": [{"type": "ProcessInputTrigger"}]},
+                        {"name": "Out", "components": [{"type": "ProcessOutTrigger"}]}]},
+          {"name": "Sale", "components": [{"type": "SaleTrigger"}],
+           "children": [{"name": "Money", "components": [{"type": "MoneyTrigger"}]}]},
+          {"name": "ProcessSale", "components": [{"type": "ProcessSaleTrigger"}],
+           "children": [{"name": "Money", "components": [{"type": "MoneyTrigger"}]}]},
+          {"name": "Fields"}]})";
 
 /// Records the game-flow messages into a list of its own.
 struct FlowMessages {

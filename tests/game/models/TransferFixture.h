@@ -54,7 +54,11 @@ class TransferTest : public ModelTest {
   static engine::Transform* Node(const char* name) { return engine::GameObject::Create(name)->transform(); }
 
   void MakeBoard() {
-    board = Node("board")->gameObject()->AddComponent<GameBoard>();
+    // The board stands in for the level's references only: inactive, it rebuilds nothing and runs
+    // no frame work.
+    auto* boardObject = Node("board")->gameObject();
+    boardObject->SetActive(false);
+    board = boardObject->AddComponent<GameBoard>();
     worker = Node("worker")->gameObject()->AddComponent<PlayerCtrl>();
     worker->carryOreParent = Node("back");
     area = Node("collect")->gameObject()->AddComponent<CollectCollider>();

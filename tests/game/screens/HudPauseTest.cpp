@@ -16,8 +16,7 @@
 #include "game/screens/GamePauseView.h"
 #include "game/screens/GameView.h"
 #include "localization/RegisterComponents.h"
-#include "../models/SessionFixture.h"
-#include "support/UIHarness.h"
+#include "HudFixture.h"
 
 namespace game::test {
 namespace {
@@ -25,42 +24,10 @@ namespace {
 using orefield::test::ReadFile;
 using orefield::test::SourcePath;
 
-constexpr const char* kHud = "UI/Layer/UI_GameView";
 constexpr const char* kPause = "UI/Panel/UI_GamePause";
 
-/// A level started with the shipped HUD, screen guide and pause panel (and the sound button's two
-/// pictures) in the default package.
-class HudPauseTest : public SessionTest {
+class HudPauseTest : public HudTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    localization::RegisterComponentTypes();  // the panel's labels take their texts by key
-    framework::SoundManager::Instance().Init();  // the music switch needs the scene's music source
-    Fill();
-    pkg_.Write();
-    engine::AssetManager::Reset();
-    engine::AssetPackage& p = engine::AssetManager::GetOrCreatePackage("GameRes");
-    ASSERT_TRUE(p.Initialize({pkg_.folder(), std::make_shared<orefield::test::PrefixOpenService>()}).succeeded);
-    engine::AssetManager::SetDefaultPackage(p);
-    auto& ui = h.manager();
-    ui.AddViewConf("Game", framework::ViewConf(4, "UI_GameView"));
-    ui.AddViewConf("GamePause", framework::ViewConf(6, "UI_GamePause"));
-    ui.AddViewConf("GameGuide", framework::ViewConf(7, "UI_GameGuide"));
-    StartLevel();
-    ASSERT_TRUE(Until([] { return framework::UIManager::Instance().GetViewComp("Game") != nullptr; }));
-    Take();
-  }
-
-  /// Frames (and real time, for bundles read on worker threads) until the condition holds.
-  bool Until(const std::function<bool()>& done, double realSeconds = 10.0) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      te.Frames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-  }
-
   void OpenPause() {
     ASSERT_TRUE(h.ui().Click(std::string(kHud) + "/top/btn_pause"));
     ASSERT_TRUE(Until([] { return framework::UIManager::Instance().GetViewComp("GamePause") != nullptr; }));
@@ -78,18 +45,6 @@ class HudPauseTest : public SessionTest {
     const auto& sprite = te.Get<engine::Image>(std::string(kHud) + "/top/btn_audio").sprite();
     return sprite ? sprite->name : "";
   }
-
- private:
-  void Fill() {
-    pkg_.Add("screens", "Game_GameMain", engine::AssetKind::Template, kLevelJson);
-    for (const char* name : {"GameView", "GameGuide", "GamePause"})
-      pkg_.Add("ui", std::string("UI_") + name, engine::AssetKind::Template,
-               ReadFile(SourcePath(std::string("assets/UI/") + name + ".template.json")));
-    for (const char* name : {"btnSoundOn", "btnSoundOff"})
-      pkg_.Add("gameimg", std::string("GameImg_") + name, engine::AssetKind::Image,
-               ReadFile(SourcePath(std::string("assets/GameImg/") + name + ".png")));
-  }
-  orefield::test::TestPackage pkg_;
 };
 
 TEST_F(HudPauseTest, TheHudPublishesItselfAndItsPauseButtonOpensOnePausePanel) {
@@ -110,6 +65,9 @@ TEST(HudLayoutTest, ThePauseAndSoundButtonsSitInTheTopCornersOfLandscapeAndPortr
     engine::UIRootOptions options;
     options.referenceResolution = screen;
     orefield::test::UIHarness ui(te, options);
+    RegisterGameComponents();
+    localization::RegisterComponentTypes();
+    engine::RegisterRenderComponents();
     // The layout alone: the screen's own component needs the models.
     auto hud = nlohmann::json::parse(ReadFile(SourcePath("assets/UI/GameView.template.json")));
     auto& comps = hud["components"];

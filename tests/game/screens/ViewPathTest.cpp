@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/screens/ViewPath.h"
+#include "support/TestEngine.h"
+#include "support/TestPackage.h"
 
 namespace screens {
 namespace {
@@ -32,6 +39,43 @@ TEST(ViewPathTest, HoldsTheSixteenRows) {
     EXPECT_EQ(it->second, framework::ViewConf(r.id, r.package, r.path));
   }
   EXPECT_EQ(std::string(ViewId::IndividuationView), "IndividuationView");
+}
+
+// The file a row's template is authored in: built-in rows under assets/Resources, package rows
+// "UI_<name>" under assets/UI.
+std::filesystem::path TemplateFile(const framework::ViewConf& row) {
+  if (row.Package == "Resources") return orefield::test::SourcePath("assets/Resources/" + row.Path + ".template.json");
+  return orefield::test::SourcePath("assets/UI/" + row.Path.substr(3) + ".template.json");
+}
+
+TEST(ViewPathTest, EveryRowResolvesToATemplateCarryingItsClass) {
+  // The screen class on each template's root; "MsgTip" is a toast without one.
+  const std::map<std::string, std::string> classes = {
+      {"Loading", "LoadingView"},  {"MsgTip", ""},           {"Main", "MainView"},         {"Game", "GameView"},
+      {"GameOver", "GameOverView"}, {"GamePause", "GamePauseView"}, {"GameGuide", "UIGuideCtrl"},
+      {"LevelUpView", "LevelUpVew"}, {"NetErrView", "NetErrView"}, {"MapView", "MapVew"}};
+  // The screens of the upgrade, assistant, booster, profile, quest and area pages come next.
+  const std::set<std::string> toCome = {"UpgradeView", "AssistantView", "UnlockAreaView", "IndividuationView",
+                                        "DailyQuestView", "PropView"};
+  const std::set<std::string> screenTypes = {"LoadingView", "GameView", "GameOverView", "GamePauseView", "UIGuideCtrl",
+                                             "LevelUpVew", "NetErrView", "MapVew"};
+  for (const auto& [key, row] : ViewPath::viewPathDic) {
+    SCOPED_TRACE(key);
+    const std::filesystem::path file = TemplateFile(row);
+    if (toCome.count(key) && !std::filesystem::exists(file)) continue;
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    const auto root = nlohmann::json::parse(orefield::test::ReadFile(file));
+    std::string found;
+    for (const auto& c : root["components"]) {
+      const std::string type = c["type"];
+      if (screenTypes.count(type) || type == "MainView") found = type;
+    }
+    if (classes.count(key)) {
+      EXPECT_EQ(found, classes.at(key));
+    } else {
+      EXPECT_FALSE(found.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(AndroidPlatformTest, SetGaidWritesTheRecordAndTheSave) {
 }
 
 TEST_F(AndroidPlatformTest, BadParametersFallBackToTheEditorImplementationWithoutRewards) {
-  const std::optional<std::string> bad[] = {std::nullopt, "not json", "[1,2]", R"({"pkg":7})"};
+  const std::optional<std::string> bad[] = {std::nullopt, "not json", "[1,2]", R"("pkg")"};
   for (const auto& params : bad) {
     auto p = Make(params);
     EXPECT_EQ(p->Platform(), "editor") << params.value_or("<none>");
@@ -152,6 +152,16 @@ TEST_F(AndroidPlatformTest, BadParametersFallBackToTheEditorImplementationWithou
   EXPECT_FALSE(te.Errors().empty());
   auto none = AndroidPlatform::Create([] { return std::unique_ptr<HostBridge>(); }, "com.vornik");
   EXPECT_EQ(none->Platform(), "editor");
+}
+
+TEST_F(AndroidPlatformTest, NumbersAndBooleansInTheParametersAreReadAsTextWithoutFallingBack) {
+  auto p = Make(R"({"pkg":"com.vornik","os":31,"has_sim_card":true,"verc":3,"bucket":[51]})");
+  EXPECT_EQ(p->Platform(), "android");
+  EXPECT_EQ(p->DeviceInfo().os, "31");
+  EXPECT_EQ(p->DeviceInfo().has_sim_card, "1");
+  EXPECT_EQ(p->DeviceInfo().verc, "3");
+  EXPECT_EQ(p->DeviceInfo().bucket, "");
+  EXPECT_EQ(te.Errors().size(), 1u);  // the array, named
 }
 
 TEST_F(AndroidPlatformTest, TheCallbackIsPendingBeforeTheHostIsAskedSoASynchronousAnswerArrives) {

@@ -55,7 +55,8 @@ std::optional<std::string> TakeException(JNIEnv* env) {
   jthrowable error = env->ExceptionOccurred();
   env->ExceptionClear();
   std::string text = "a Java exception";
-  jclass objectClass = env->FindClass("java/lang/Object");
+  // The exception's own class: no class lookup, which on a natively attached thread could fail.
+  jclass objectClass = env->GetObjectClass(error);
   jmethodID toString = objectClass ? env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;") : nullptr;
   if (toString) {
     auto described = static_cast<jstring>(env->CallObjectMethod(error, toString));
@@ -102,21 +103,62 @@ void Check(JNIEnv* env, bool ok, const std::string& problem) {
 
 }  // namespace
 
-std::unique_ptr<JniHostBridge> JniHostBridge::Create(JavaVM* vm, const JniHostNames& names) {
+std::shared_ptr<const JniHostClasses> JniHostClasses::Resolve(JavaVM* vm, const JniHostNames& names,
+                                                              const Finder& find) {
+  std::shared_ptr<JniHostClasses> classes(new JniHostClasses(vm, names));
+  JNIEnv* env = vm ? jni::Env(vm) : nullptr;
+  for (Entry* e : {&classes->activity_, &classes->api_, &classes->splash_}) {
+    e->name = e == &classes->activity_ ? names.activityClass : e == &classes->api_ ? names.apiClass : names.splashClass;
+    if (!env) {
+      e->error = "no Java environment on the thread that resolves the host's classes";
+      continue;
+    }
+    jclass local = find ? find(env, e->name) : env->FindClass(e->name.c_str());
+    if (std::optional<std::string> error = jni::TakeException(env)) {
+      e->error = *error;
+    } else if (!local) {
+      e->error = "not found";
+    } else {
+      e->cls = static_cast<jclass>(env->NewGlobalRef(local));
+      if (!e->cls) e->error = "no global reference";
+    }
+    if (local) env->DeleteLocalRef(local);
+  }
+  return classes;
+}
+
+JniHostClasses::~JniHostClasses() {
+  JNIEnv* env = vm_ ? jni::Env(vm_) : nullptr;
+  if (!env) return;
+  for (Entry* e : {&activity_, &api_, &splash_}) {
+    if (e->cls) env->DeleteGlobalRef(e->cls);
+  }
+}
+
+namespace {
+
+/// The class of the entry, or std::runtime_error naming it and why it was not resolved.
+jclass Need(const JniHostClasses::Entry& e) {
+  if (!e.cls) throw std::runtime_error("no class " + e.name + ": " + e.error);
+  return e.cls;
+}
+
+}  // namespace
+
+std::unique_ptr<JniHostBridge> JniHostBridge::Create(JavaVM* vm, const JniHostClasses& classes) {
+  const JniHostNames& names = classes.names();
+  jclass activityClass = Need(classes.activity());
+  jclass apiClass = Need(classes.api());
   JNIEnv* env = vm ? jni::Env(vm) : nullptr;
   if (!env) throw std::runtime_error("no Java environment on this thread");
   LocalFrame frame(env);
   Check(env, frame.pushed(), "no local frame");
 
-  jclass activityClass = env->FindClass(names.activityClass.c_str());
-  Check(env, activityClass != nullptr, "no class " + names.activityClass);
   jfieldID field = env->GetStaticFieldID(activityClass, "currentActivity", names.activityType.c_str());
   Check(env, field != nullptr, "no field currentActivity");
   jobject activity = env->GetStaticObjectField(activityClass, field);
   Check(env, true, "currentActivity");
 
-  jclass apiClass = env->FindClass(names.apiClass.c_str());
-  Check(env, apiClass != nullptr, "no class " + names.apiClass);
   std::string instanceSignature = "(" + names.activityType + ")L" + names.apiClass + ";";
   jmethodID instance = env->GetStaticMethodID(apiClass, "instance", instanceSignature.c_str());
   Check(env, instance != nullptr, "no method instance");
@@ -230,25 +272,24 @@ bool JniHostBridge::SetCustomData(std::string_view json) {
          }).has_value();
 }
 
-void HideSplashOverJni(JavaVM* vm, const std::string& splashClass) {
+void HideSplashOverJni(JavaVM* vm, const JniHostClasses& classes) {
+  jclass cls = Need(classes.splash());
   JNIEnv* env = vm ? jni::Env(vm) : nullptr;
   if (!env) throw std::runtime_error("no Java environment on this thread");
-  LocalFrame frame(env);  // releases the class handle
-  Check(env, frame.pushed(), "no local frame");
-  jclass cls = env->FindClass(splashClass.c_str());
-  Check(env, cls != nullptr, "no class " + splashClass);
   jmethodID hide = env->GetStaticMethodID(cls, "hideSplash", "()V");
   Check(env, hide != nullptr, "no method hideSplash");
   env->CallStaticVoidMethod(cls, hide);
   Check(env, true, "hideSplash");
 }
 
-void InstallJniBridge(JavaVM* vm, JniHostNames names) {
-  PlatformHelper::SetAndroidFactory([vm, names](const std::string& prodPkg) {
-    return AndroidPlatform::Create([&] { return JniHostBridge::Create(vm, names); }, prodPkg);
+void InstallJniBridge(JavaVM* vm, std::shared_ptr<const JniHostClasses> classes) {
+  PlatformHelper::SetAndroidFactory([vm, classes](const std::string& prodPkg) {
+    return AndroidPlatform::Create([&] { return JniHostBridge::Create(vm, *classes); }, prodPkg);
   });
-  AndroidSplashController::SetHider([vm, splash = names.splashClass] { HideSplashOverJni(vm, splash); });
+  AndroidSplashController::SetHider([vm, classes] { HideSplashOverJni(vm, *classes); });
 }
+
+void InstallJniBridge(JavaVM* vm, JniHostNames names) { InstallJniBridge(vm, JniHostClasses::Resolve(vm, names)); }
 
 }  // namespace platform::android
 

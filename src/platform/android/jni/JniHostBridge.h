@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,42 @@ struct JniHostNames {
   std::string splashClass = "com/orefield/host/SplashPlugin";
 };
 
+/// The host's classes as global references. On Android a thread attached from native code (the game
+/// thread, workers) finds classes only through the system class loader, which does not see the
+/// app's own classes; so they are resolved once where the app's loader is at hand (JNI_OnLoad) and
+/// kept. A class that could not be resolved keeps the reason, and the step that needs it fails
+/// with it.
+class JniHostClasses {
+ public:
+  struct Entry {
+    std::string name;
+    jclass cls = nullptr;  // global reference; null when not resolved
+    std::string error;     // why it was not resolved
+  };
+  /// Finds one class by JNI name on the calling thread: a local reference, or null with a Java
+  /// exception pending.
+  using Finder = std::function<jclass(JNIEnv* env, const std::string& name)>;
+
+  /// Resolve the named classes on the calling thread, through `find` (default: FindClass).
+  static std::shared_ptr<const JniHostClasses> Resolve(JavaVM* vm, const JniHostNames& names, const Finder& find = {});
+  ~JniHostClasses();
+  JniHostClasses(const JniHostClasses&) = delete;
+  JniHostClasses& operator=(const JniHostClasses&) = delete;
+
+  const JniHostNames& names() const { return names_; }
+  const Entry& activity() const { return activity_; }
+  const Entry& api() const { return api_; }
+  const Entry& splash() const { return splash_; }
+
+ private:
+  JniHostClasses(JavaVM* vm, JniHostNames names) : vm_(vm), names_(std::move(names)) {}
+  JavaVM* vm_;
+  JniHostNames names_;
+  Entry activity_;
+  Entry api_;
+  Entry splash_;
+};
+
 /// The host bridge over JNI. Holds a global reference to the bridge object; every call attaches the
 /// calling thread when needed, runs inside its own local frame, passes strings as UTF-16 and, when
 /// the host raised, clears the exception and logs it, answering as if nothing happened.
@@ -35,9 +72,10 @@ struct JniHostNames {
 ///   rateUs ()V           setCustomData (Ljava/lang/String;)V
 class JniHostBridge : public HostBridge {
  public:
-  /// Reads the activity, asks the API class for the bridge object and registers MsgFromNative.
+  /// Reads the activity, asks the API class for the bridge object and registers MsgFromNative,
+  /// using the classes resolved before: no class is looked up here, so any thread may call it.
   /// Throws std::runtime_error (the Java exception's text) when any step fails.
-  static std::unique_ptr<JniHostBridge> Create(JavaVM* vm, const JniHostNames& names = {});
+  static std::unique_ptr<JniHostBridge> Create(JavaVM* vm, const JniHostClasses& classes);
   ~JniHostBridge() override;
   JniHostBridge(const JniHostBridge&) = delete;
   JniHostBridge& operator=(const JniHostBridge&) = delete;
@@ -76,10 +114,13 @@ std::optional<std::string> TakeException(JNIEnv* env);
 
 /// Hides the native splash through the plug-in class's static "hideSplash"(); throws
 /// std::runtime_error with the Java exception's text when the class or the method fails.
-void HideSplashOverJni(JavaVM* vm, const std::string& splashClass);
+void HideSplashOverJni(JavaVM* vm, const JniHostClasses& classes);
 
-/// Install the Android bridge: PlatformHelper's Android factory (AndroidPlatform over
-/// JniHostBridge, with its fallback) and the splash controller's hider. Called from JNI_OnLoad.
+/// Install the Android bridge over classes resolved before: PlatformHelper's Android factory
+/// (AndroidPlatform over JniHostBridge, with its fallback) and the splash controller's hider.
+void InstallJniBridge(JavaVM* vm, std::shared_ptr<const JniHostClasses> classes);
+/// Resolve the host's classes on the calling thread and install the bridge over them. Called
+/// from JNI_OnLoad, the one native entry that runs with the app's class loader.
 void InstallJniBridge(JavaVM* vm, JniHostNames names = {});
 
 }  // namespace platform::android

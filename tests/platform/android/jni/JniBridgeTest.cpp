@@ -23,15 +23,15 @@
 namespace platform::android {
 namespace {
 
-/// One Java VM per test process (a process can start only one), with the stand-in host classes.
+/// One Java VM per test process (a process can start only one). The stand-in host classes are not
+/// on its class path: as on a device, they sit behind a class loader of their own, which a thread
+/// attached from native code does not see.
 JavaVM* Vm() {
   static JavaVM* vm = [] {
-    std::string classPath = std::string("-Djava.class.path=") + OREFIELD_TEST_CLASSES;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xcheck:jni"), nullptr}};
+    JavaVMOption options[] = {{const_cast<char*>("-Xcheck:jni"), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_6;
-    args.nOptions = 2;
+    args.nOptions = 1;
     args.options = options;
     JavaVM* made = nullptr;
     JNIEnv* env = nullptr;
@@ -42,18 +42,60 @@ JavaVM* Vm() {
   return vm;
 }
 
+/// The loader of the stand-in classes: a URLClassLoader over the folder they were compiled to.
+jobject Loader() {
+  static jobject loader = [] {
+    JNIEnv* env = jni::Env(Vm());
+    jclass file = env->FindClass("java/io/File");
+    jstring folder = jni::NewString(env, OREFIELD_TEST_CLASSES);
+    jobject dir = env->NewObject(file, env->GetMethodID(file, "<init>", "(Ljava/lang/String;)V"), folder);
+    jobject uri = env->CallObjectMethod(dir, env->GetMethodID(file, "toURI", "()Ljava/net/URI;"));
+    if (env->ExceptionCheck()) throw std::runtime_error("no URI for the stand-in classes");
+    jclass uriClass = env->FindClass("java/net/URI");
+    jobject url = env->CallObjectMethod(uri, env->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"));
+    if (env->ExceptionCheck()) throw std::runtime_error("no URL for the stand-in classes");
+    jclass urlClass = env->FindClass("java/net/URL");
+    jobjectArray urls = env->NewObjectArray(1, urlClass, url);
+    jclass loaderClass = env->FindClass("java/net/URLClassLoader");
+    jobject made = env->NewObject(loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
+    if (env->ExceptionCheck() || !made) throw std::runtime_error("no class loader for the stand-in classes");
+    return env->NewGlobalRef(made);
+  }();
+  return loader;
+}
+
+/// A stand-in class by JNI name through its loader: a local reference, or null with the Java
+/// exception pending.
+jclass LoaderClass(JNIEnv* env, const std::string& name) {
+  std::string dotted = name;
+  for (char& c : dotted) c = c == '/' ? '.' : c;
+  jclass loaderClass = env->GetObjectClass(Loader());
+  jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+  jstring text = jni::NewString(env, dotted);
+  auto cls = static_cast<jclass>(env->CallObjectMethod(Loader(), loadClass, text));
+  if (env->ExceptionCheck()) cls = nullptr;  // left pending for the caller
+  env->DeleteLocalRef(text);
+  env->DeleteLocalRef(loaderClass);
+  return cls;
+}
+
 JniHostNames TestNames() {
   JniHostNames n;
   n.activityType = "Ljava/lang/Object;";  // no android.app.Activity on the desktop
   return n;
 }
 
+/// The host's classes as JNI_OnLoad resolves them, through the app's loader.
+std::shared_ptr<const JniHostClasses> Classes(const JniHostNames& names = TestNames()) {
+  return JniHostClasses::Resolve(Vm(), names, &LoaderClass);
+}
+
 /// The stand-in API class's static members, reached directly.
 class FakeHost {
  public:
   FakeHost() : env(jni::Env(Vm())) {
-    cls = static_cast<jclass>(env->NewGlobalRef(env->FindClass("com/vornikapi/Api")));
-    if (!cls) throw std::runtime_error("no com.vornikapi.Api on the class path");
+    cls = static_cast<jclass>(env->NewGlobalRef(LoaderClass(env, "com/vornikapi/Api")));
+    if (!cls) throw std::runtime_error("no com.vornikapi.Api behind the stand-in loader");
   }
   ~FakeHost() { env->DeleteGlobalRef(cls); }
 
@@ -125,7 +167,7 @@ class JniBridgeTest : public ::testing::Test {
 };
 
 TEST_F(JniBridgeTest, EveryBridgeMethodRoundTripsWithExactArguments) {
-  auto bridge = JniHostBridge::Create(Vm(), TestNames());
+  auto bridge = JniHostBridge::Create(Vm(), *Classes());
   EXPECT_TRUE(host.GotActivity());
   // Text lengths are UTF-16 code units: the emoji is a surrogate pair, the Thai letters one unit each.
   const std::string emoji = "💎";
@@ -157,7 +199,7 @@ TEST_F(JniBridgeTest, EveryBridgeMethodRoundTripsWithExactArguments) {
 }
 
 TEST_F(JniBridgeTest, AHostThatThrowsIsClearedLoggedAndAnswersAsIfNothingHappened) {
-  auto bridge = JniHostBridge::Create(Vm(), TestNames());
+  auto bridge = JniHostBridge::Create(Vm(), *Classes());
   host.TakeCalls();
   struct Case {
     const char* method;
@@ -184,7 +226,7 @@ TEST_F(JniBridgeTest, AHostThatThrowsIsClearedLoggedAndAnswersAsIfNothingHappene
 TEST_F(JniBridgeTest, AMissingMethodIsAClearedExceptionAndALoggedError) {
   JniHostNames names = TestNames();
   names.apiClass = "com/vornikapi/OldApi";
-  auto bridge = JniHostBridge::Create(Vm(), names);
+  auto bridge = JniHostBridge::Create(Vm(), *Classes(names));
   EXPECT_FALSE(bridge->Vibrate(20, 50));
   EXPECT_FALSE(bridge->HasAd("reward"));
   ASSERT_EQ(te.Errors().size(), 2u);
@@ -193,7 +235,7 @@ TEST_F(JniBridgeTest, AMissingMethodIsAClearedExceptionAndALoggedError) {
 }
 
 TEST_F(JniBridgeTest, TenThousandCallsDoNotExhaustLocalReferences) {
-  auto bridge = JniHostBridge::Create(Vm(), TestNames());
+  auto bridge = JniHostBridge::Create(Vm(), *Classes());
   host.TakeCalls();
   for (int i = 0; i < 10000; ++i) ASSERT_TRUE(bridge->AddLog(2, "e", "{\"i\":1}")) << i;
   EXPECT_EQ(host.CallCount(), 10000);
@@ -204,24 +246,57 @@ TEST_F(JniBridgeTest, TenThousandCallsDoNotExhaustLocalReferences) {
 TEST_F(JniBridgeTest, AMissingClassFallsBackToTheEditorImplementationWhoseAdsFail) {
   JniHostNames names = TestNames();
   names.apiClass = "com/vornikapi/Missing";
-  auto p = AndroidPlatform::Create([&] { return JniHostBridge::Create(Vm(), names); }, "com.vornik");
+  auto p = AndroidPlatform::Create([&] { return JniHostBridge::Create(Vm(), *Classes(names)); }, "com.vornik");
   EXPECT_EQ(p->Platform(), "editor");
   std::vector<AdInfo> answers;
   p->PlayAd("reward", "upgrade_speed", "{}", [&](AdInfo i) { answers.push_back(i); });
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].status, AdStatus::ShowFailed);
   ASSERT_FALSE(te.Errors().empty());
-  EXPECT_NE(te.Errors()[0].find("NoClassDefFoundError"), std::string::npos) << te.Errors()[0];
+  EXPECT_NE(te.Errors()[0].find("ClassNotFoundException: com.vornikapi.Missing"), std::string::npos) << te.Errors()[0];
 }
 
 TEST_F(JniBridgeTest, InstalledFactoryBuildsTheAndroidPlatformOverTheVm) {
-  InstallJniBridge(Vm(), TestNames());
+  InstallJniBridge(Vm(), Classes());
   PlatformHelper::Init("com.vornik", RuntimePlatform::Android);
   EXPECT_EQ(PlatformHelper::Platform().Platform(), "android");
   EXPECT_TRUE(PlatformHelper::Platform().IsProd());
   EXPECT_EQ(PlatformHelper::Platform().Uid(), "u-7");
   PlatformHelper::SetPlatform(nullptr);
   PlatformHelper::SetAndroidFactory(nullptr);
+}
+
+TEST_F(JniBridgeTest, ClassesResolvedAtLoadServeANativeThreadThatCannotFindThem) {
+  auto classes = Classes();  // as JNI_OnLoad resolves them, where the app's loader is at hand
+  InstallJniBridge(Vm(), classes);
+  jclass splash = LoaderClass(host.env, "com/orefield/host/SplashPlugin");
+  jfieldID hidden = host.env->GetStaticFieldID(splash, "hidden", "I");
+  host.env->SetStaticIntField(splash, hidden, 0);
+  std::string platform;
+  std::string uid;
+  bool foundByName = true;
+  std::vector<std::string> errors;
+  std::thread game([&] {
+    // A thread attached natively, like the game thread: its lookups use the system loader.
+    JNIEnv* env = jni::Env(Vm());
+    jclass direct = env->FindClass("com/vornikapi/Api");
+    foundByName = direct != nullptr;
+    env->ExceptionClear();
+    PlatformHelper::Init("com.vornik", RuntimePlatform::Android);
+    platform = PlatformHelper::Platform().Platform();
+    uid = PlatformHelper::Platform().Uid();
+    HideSplashOverJni(Vm(), *classes);
+  });
+  game.join();
+  EXPECT_FALSE(foundByName) << "the stand-in classes must be out of the system loader's sight";
+  EXPECT_EQ(platform, "android");
+  EXPECT_EQ(uid, "u-7");
+  EXPECT_EQ(host.env->GetStaticIntField(splash, hidden), 1);
+  host.env->DeleteLocalRef(splash);
+  EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
+  PlatformHelper::SetPlatform(nullptr);
+  PlatformHelper::SetAndroidFactory(nullptr);
+  AndroidSplashController::SetHider(nullptr);
 }
 
 /// Records the thread on which the advertising id arrives.
@@ -236,7 +311,7 @@ class GaidPlatform : public EditorPlatform {
 };
 
 TEST_F(JniBridgeTest, AMessageFromAJavaThreadIsDeliveredOnlyOnTheMainThread) {
-  auto bridge = JniHostBridge::Create(Vm(), TestNames());  // registers MsgFromNative
+  auto bridge = JniHostBridge::Create(Vm(), *Classes());  // registers MsgFromNative
   auto owned = std::make_unique<GaidPlatform>();
   GaidPlatform* recorder = owned.get();
   PlatformHelper::SetPlatform(std::move(owned));
@@ -254,8 +329,8 @@ TEST_F(JniBridgeTest, AMessageFromAJavaThreadIsDeliveredOnlyOnTheMainThread) {
 }
 
 TEST_F(JniBridgeTest, TheSplashIsHiddenOnceThroughThePlugInClass) {
-  InstallJniBridge(Vm(), TestNames());
-  jclass splash = host.env->FindClass("com/orefield/host/SplashPlugin");
+  InstallJniBridge(Vm(), Classes());
+  jclass splash = LoaderClass(host.env, "com/orefield/host/SplashPlugin");
   jfieldID hidden = host.env->GetStaticFieldID(splash, "hidden", "I");
   host.env->SetStaticIntField(splash, hidden, 0);
   auto* c = engine::GameObject::Create("Splash")->AddComponent<AndroidSplashController>();
@@ -266,7 +341,7 @@ TEST_F(JniBridgeTest, TheSplashIsHiddenOnceThroughThePlugInClass) {
 
   JniHostNames missing = TestNames();
   missing.splashClass = "com/orefield/host/NoSplash";
-  InstallJniBridge(Vm(), missing);
+  InstallJniBridge(Vm(), Classes(missing));
   te.log().Clear();
   c->HideManualSplash();
   ASSERT_EQ(te.Errors().size(), 1u);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "app/GameMgr.h"
+#include "config/ConfigManager.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/assets/Resources.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "framework/ui/UIManager.h"
+#include "game/models/GameModel.h"
+#include "game/models/ModelMgr.h"
+#include "game/world/GameBoard.h"
+#include "game/world/Ore.h"
+#include "game/world/OreItem.h"
+#include "game/zones/RobotCtrl.h"
+#include "persistence/StorageModel.h"
+#include "platform/PlatformHelper.h"
+#include "resources/ObjectPoolMgr.h"
+#include "support/TestEngine.h"
+#include "support/framework/ScreenHarness.h"
+
+namespace orefield::test {
+namespace {
+
+namespace fs = std::filesystem;
+using game::Models;
+using persistence::OreInfo;
+using persistence::OreItemInfo;
+using persistence::TriggerOre;
+using persistence::XYZ;
+
+/// The shipped game in one process: a fresh save folder, the game's services, the build's package,
+/// and launches that end the way a quit does, so that the next launch reads the same folder.
+class ShippedLevelTest : public ::testing::Test {
+ protected:
+  ShippedLevelTest() {
+    dir_ = fs::temp_directory_path() / ("orefield-level-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::Application::SetPersistentDataPath(dir_.string());
+  }
+  ~ShippedLevelTest() override {
+    engine::Application::SetPersistentDataPath("");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(PrepareServices(CommandLine{}));
+    engine::AssetPaths::SetRoot({});
+    engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
+  }
+  void TearDown() override {
+    if (Models().IsInited()) Models().Reset();
+    platform::PlatformHelper::SetPlatform(nullptr);
+    auto& tables = config::ConfigManager::Instance();
+    tables.AccountLevelConfig.clear();
+    tables.MainTaskConfig.clear();
+    tables.DailyQuestConfigItems.clear();
+  }
+
+  /// Start the game and play until the level is in and the loading popup has gone.
+  void Launch() {
+    te.scene().CreateGameObject("Game");
+    te.scene().CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
+    te.scene().CreateGameObject("GameMgr")->AddComponent<GameMgr>();
+    ASSERT_TRUE(RunUntil([&] {
+      return Models().IsInited() && Models().Game().gameBoard && !h.manager().IsShowing("Loading") &&
+             h.manager().IsShowing("Game");
+    }));
+    te.Frames(2);
+  }
+  /// End the game as quitting does (the saves on disk), and let go of its scene and models.
+  void Quit() {
+    Models().Game().FlushSavesForPauseOrQuit();
+    for (const char* name : {"GameMgr", "Game", "ObjectPoolMgr"}) te.scene().Destroy(engine::GameObject::Find(name));
+    h.manager().CloseAllExceptLoading();
+    h.manager().CloseView("Loading");
+    te.Frames(2);
+    Models().Reset();
+  }
+  bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      te.Frames(1);
+      h.clock().Advance(16);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+  game::GameBoard& board() { return *Models().Game().gameBoard; }
+  static std::vector<int32_t> RockIds() {
+    std::vector<int32_t> ids;
+    for (const auto& o : Models().Game().Ores) ids.push_back(o ? o->id : -1);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  static std::vector<int32_t> Range(int32_t first, int32_t n) {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < n; ++i) v.push_back(first + i);
+    return v;
+  }
+  /// Resident memory in kB.
+  static long ResidentKb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+  }
+
+  TestEngine te;
+  ScreenHarness h{te};
+  fs::path dir_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(ShippedLevelTest, TheFirstLaunchSavesFieldOnesRocksAndLaterLaunchesRestoreTheSave) {
+  Launch();
+  {
+    SCOPED_TRACE("first launch");
+    std::vector<int32_t> saved;
+    for (const OreInfo& o : Models().Storage().OreList()) saved.push_back(o.Id);
+    EXPECT_EQ(saved, Range(1000, 15));
+    EXPECT_EQ(RockIds(), Range(1000, 15));
+    EXPECT_TRUE(board().CarInTrigger->gameObject()->activeSelf());
+    EXPECT_FALSE(board().CarOutTrigger->gameObject()->activeSelf());
+    EXPECT_TRUE(Models().Game().Robots.empty());
+    EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
+  }
+  Quit();
+
+  Launch();
+  {
+    SCOPED_TRACE("relaunch");
+    // The rocks now come from the saved list, under the level's rock parent.
+    EXPECT_EQ(RockIds(), Range(1000, 15));
+    for (const auto& rock : Models().Game().Ores) EXPECT_EQ(rock->transform()->parent(), board().oresParent.Get());
+    EXPECT_EQ(Models().Storage().OreList().size(), 15u);
+  }
+  // The save is edited between launches: a rock broken to step 2, a locked field's rock, items
+  // on both sides of the line, a full collect area and two hired assistants.
+  auto& storage = Models().Storage();
+  std::vector<OreInfo> rocks = storage.OreList();
+  rocks[3].Step = 2;
+  rocks.push_back(OreInfo{2004, XYZ(0, 0, 30), XYZ(0, 0, 0), 2, 0});
+  storage.SetOreList(rocks);
+  storage.SetOreItemList({OreItemInfo{40, XYZ(1, 0.2, 2.29), XYZ(0, 0, 0), 1},
+                          OreItemInfo{41, XYZ(2, 0.2, 2.31), XYZ(0, 0, 0), 1},
+                          OreItemInfo{900, XYZ(3, 0.2, 7), XYZ(0, 30, 0), 2}});
+  storage.SetTrigger_CollectArea_OreList(std::vector<TriggerOre>(40, TriggerOre(1)));
+  storage.SetRobotProperty(1, {true, 1, 1});
+  storage.SetRobotProperty(3, {true, 1, 1});
+  Quit();
+
+  Launch();
+  {
+    SCOPED_TRACE("relaunch over the edited save");
+    auto& g = Models().Game();
+    EXPECT_EQ(RockIds(), Range(1000, 15)) << "the locked field's rock stays out";
+    auto broken = std::find_if(g.Ores.begin(), g.Ores.end(), [](const auto& o) { return o->id == 1003; });
+    ASSERT_NE(broken, g.Ores.end());
+    EXPECT_EQ((*broken)->curTriggerTimes, 2);
+    std::vector<int32_t> items;
+    for (const auto& item : g.oreItems) items.push_back(item->id);
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<int32_t>{41, 900}));
+    EXPECT_GE(Models().Storage().generatorOreItemCounter(), 900);
+    EXPECT_EQ(g.collectAreaOres.size(), 40u);
+    ASSERT_TRUE(RunUntil([&] { return g.Robots.size() == 2; }));
+    EXPECT_TRUE(g.saves.dirtyCollectTypes.empty());
+    EXPECT_FALSE(g.saves.needSaveOre);
+    EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
+  }
+}
+
+TEST_F(ShippedLevelTest, TenMinutesWithoutInputKeepTheObjectCountAndMemoryFlat) {
+  Launch();
+  te.Frames(600);
+  const size_t objects = te.scene().objectCount();
+  const long memory = ResidentKb();
+  te.Frames(36000);  // ten minutes of 1/60 s frames
+  EXPECT_EQ(te.scene().objectCount(), objects);
+  EXPECT_LT(ResidentKb() - memory, 8 * 1024) << "kB grown";
+  EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
+}
+
+}  // namespace
+}  // namespace orefield::test

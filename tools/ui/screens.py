@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""Writes the screen templates of the HUD and the small screens under assets/UI (package locations
+"UI_<name>"): the HUD "GameView", "LevelUpView", "NetErrView", "MapView", "GameOver", "MainView"
+and the screen guide's "GameGuide".
+
+    tools/ui/screens.py           write the templates
+    tools/ui/screens.py --check   compare the committed templates with what the tool makes
+
+Layouts are for the portrait reference screen of 1080 x 1920. Every label that shows a fixed text
+takes it from the text table through UILocalize. Only the standard library is used.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+UI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "UI")
+
+# Colours of the look: dark panels, warm accent, green and red for yes and no.
+PANEL = [0.12, 0.13, 0.17, 0.95]
+DIM = [0, 0, 0, 0.6]
+ACCENT = [0.95, 0.7, 0.2, 1]
+BLUE = [0.2, 0.35, 0.6, 1]
+GREEN = [0.25, 0.55, 0.3, 1]
+RED = [0.85, 0.2, 0.2, 1]
+DARK = [0, 0, 0, 0.45]
+WHITE = [1, 1, 1, 1]
+
+
+def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), size=(100, 100)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax or amin),
+                                                 "pivot": list(pivot), "sizeDelta": list(size)}}
+
+
+STRETCH = dict(amin=(0, 0), amax=(1, 1), size=(0, 0))
+
+
+def image(color, sprite=None, ray=True):
+    fields = {"color": color}
+    if sprite:
+        fields["sprite"] = sprite
+    if not ray:
+        fields["raycastTarget"] = False
+    return {"type": "Image", "fields": fields}
+
+
+def text(value, size, key=None):
+    comps = [{"type": "Text", "fields": {"text": value, "fontSize": size, "raycastTarget": False}}]
+    if key:
+        comps.append({"type": "UILocalize", "fields": {"key": key}})
+    return comps
+
+
+def node(name, rt, comps=(), children=(), pos=None, active=True):
+    n = {"name": name, "layer": 5, "components": [rt] + list(comps)}
+    if pos is not None:
+        n["position"] = [pos[0], pos[1], 0]
+    if not active:
+        n["active"] = False
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def fill_label(name, value, size, key=None):
+    return node(name, rect(**STRETCH), text(value, size, key))
+
+
+def button(name, color, size, pos, amin=(0.5, 0.5), pivot=(0.5, 0.5), children=(), sprite=None, active=True):
+    return node(name, rect(amin, None, pivot, size), [image(color, sprite), {"type": "Button"}], children, pos, active)
+
+
+def screen(name, comp, children, dim=True):
+    comps = [rect(**STRETCH)]
+    if dim:
+        comps.append(image(DIM))
+    comps.append(comp)
+    return {"name": "UI_" + name, "layer": 5, "components": comps, "children": children}
+
+
+def ref(path):
+    return {"ref": path}
+
+
+# ---- HUD ---------------------------------------------------------------------------------------
+
+def head_button(name, key, x):
+    # Child 1 is the selection mark the HUD shows on the mounted head; "lock" covers a locked head.
+    return button(name, PANEL, (150, 150), (x, -100), amin=(0.5, 1), pivot=(0.5, 0.5), children=[
+        fill_label("Text", key, 30, key),
+        node("select", rect(amin=(0.5, 0), pivot=(0.5, 1), size=(120, 12)), [image(ACCENT, ray=False)], pos=(0, -8),
+             active=False),
+        node("lock", rect(**STRETCH), [image([0, 0, 0, 0.65], "Icon_lock", ray=False)], active=False),
+    ])
+
+
+def top_button(name, key, y):
+    return button(name, PANEL, (150, 150), (-24, y), amin=(1, 1), pivot=(1, 1), children=[
+        node("Text", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 50)), text(key, 26, key), pos=(0, 8)),
+        node("red", rect(amin=(1, 1), pivot=(0.5, 0.5), size=(36, 36)), [image(RED, "Icon_reddot", ray=False)],
+             pos=(-10, -10), active=False),
+    ])
+
+
+def gm_button(name, caption, y):
+    return button(name, [0.3, 0.3, 0.35, 1], (260, 64), (0, y), amin=(0.5, 1), children=[fill_label("Text", caption, 26)])
+
+
+# Template paths are relative to the screen's root.
+ROW = "tasks/TaskItem/"
+
+
+def task_row():
+    return node("TaskItem", rect(amin=(0, 1), pivot=(0, 1), size=(560, 130)), [image(PANEL), {
+        "type": "TaskItem", "fields": {"_slider": ref(ROW + "Slider"), "_sliderText": ref(ROW + "Slider/Text"),
+                                       "_desText1": ref(ROW + "Des1"), "_desText2": ref(ROW + "Des2"), "_finishGo": ref(ROW + "Finish"),
+                                       "_icon": ref(ROW + "Icon"), "_claimBtn": ref(ROW + "Finish/btn_claim")}}], [
+        node("Icon", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(96, 96)), [image(WHITE, "Icon_ico_task2", ray=False)],
+             pos=(16, 0)),
+        node("Des1", rect(amin=(0, 1), amax=(1, 1), pivot=(0, 1), size=(-290, 56)), text("", 28), pos=(124, -10)),
+        node("Des2", rect(amin=(0, 1), amax=(1, 1), pivot=(0, 1), size=(-290, 56)), text("", 28), pos=(124, -10),
+             active=False),
+        node("Slider", rect(amin=(0, 0), amax=(1, 0), pivot=(0, 0), size=(-150, 34)),
+             [image([0.2, 0.2, 0.24, 1], ray=False),
+              {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0, "fillRect": ref(ROW + "Slider/Fill")}}], [
+            node("Fill", rect(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), [image(GREEN, ray=False)]),
+            fill_label("Text", "0/1", 26),
+        ], pos=(124, 16)),
+        node("Finish", rect(**STRETCH), [image([0.25, 0.55, 0.3, 0.35], ray=False)], [
+            button("btn_claim", ACCENT, (150, 60), (-12, -10), amin=(1, 1), pivot=(1, 1),
+                   children=[fill_label("Text", "UI_Claim", 28, "UI_Claim")]),
+        ], active=False),
+    ])
+
+
+def hud():
+    gm = node("GM", rect(amin=(0, 1), pivot=(0, 1), size=(300, 480)), [image([0, 0, 0, 0.7])], [
+        gm_button("AddCoinBtn", "+100 coins", -20), gm_button("AddStarBtn", "+10 stars", -94),
+        gm_button("EXPBtn", "+100 exp", -168), gm_button("RemoveAdBtn", "Remove AD: NO", -242),
+        gm_button("NavMeshBtn", "NavMesh", -316), gm_button("HideBtn", "Hide", -390),
+    ], pos=(24, -420), active=False)
+    jump = node("node_gm", rect(amin=(0, 1), pivot=(0, 1), size=(300, 80)), [], [
+        node("input", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(180, 70)),
+             [image([1, 1, 1, 0.9]), {"type": "InputField", "fields": {"textComponent": ref("top/node_gm/input/Text")}}],
+             [fill_label("Text", "", 30)]),
+        button("btn_jump", BLUE, (100, 70), (0, 0), amin=(1, 0.5), pivot=(1, 0.5), children=[fill_label("Text", "Go", 28)]),
+    ], pos=(24, -920), active=False)
+    top = node("top", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 1000)), [], [
+        button("btn_pause", PANEL, (110, 110), (24, -24), amin=(0, 1), pivot=(0, 1),
+               children=[fill_label("Text", "UI_Pause", 24, "UI_Pause")]),
+        node("money", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(340, 90)), [image(DARK, ray=False)], [
+            node("coin", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(64, 64)), [image(ACCENT, "Icon_coin", ray=False)],
+                 pos=(14, 0)),
+            node("lb_money", rect(amin=(0, 0), amax=(1, 1), size=(-90, 0)), text("0", 48), pos=(36, 0)),
+        ], pos=(0, -28)),
+        node("level", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(300, 60)), [image(DARK, ray=False)],
+             [fill_label("lb_level", "level", 34)], pos=(0, -130)),
+        button("btn_audio", WHITE, (110, 110), (-24, -24), amin=(1, 1), pivot=(1, 1)),
+        node("player", rect(amin=(0, 1), pivot=(0, 1), size=(300, 90)), [], [
+            node("badge", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(90, 90)), [image(ACCENT, "Icon_star", ray=False)],
+                 [fill_label("lb_player_level", "1", 40)]),
+            node("exp_bg", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(184, 26)), [image([0.2, 0.2, 0.24, 1], ray=False)], [
+                node("rect_player_exp", rect(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)),
+                     [image(BLUE, ray=False)]),
+            ], pos=(100, 0)),
+        ], pos=(24, -160)),
+        top_button("btn_1", "UI_Profile", -160), top_button("btn_2", "UI_Quests", -330),
+        top_button("btn_3", "UI_Map_Title", -500),
+        gm, jump,
+    ])
+    tasks = node("tasks", rect(amin=(0, 1), pivot=(0, 1), size=(560, 420)), [], [task_row()], pos=(24, -280))
+    buffs = node("buffs", rect(amin=(1, 1), pivot=(1, 1), size=(150, 600)), [], [], pos=(-24, -680))
+    buff_item = node("buffItem", rect(amin=(0, 1), pivot=(0, 1), size=(150, 130)), [{
+        "type": "BuffViewItem", "fields": {"_lb_time": ref("buffItem/time"), "_icon": ref("buffItem/icon")}}], [
+        node("icon", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(90, 90)), [image(WHITE, ray=False)]),
+        node("time", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 36)), text("00:00", 26)),
+    ], active=False)
+    tip = node("rect_player_tip", rect(size=(360, 80)), [image(DARK, ray=False)], [
+        node("icons", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(64, 64)), [], [
+            node("icon0", rect(**STRETCH), [image(WHITE, "Icon_tip0", ray=False)], active=False),
+            node("icon1", rect(**STRETCH), [image(ACCENT, "Icon_tip1", ray=False)], active=False),
+        ], pos=(8, 0)),
+        node("text", rect(amin=(0, 0), amax=(1, 1), size=(-84, 0)), text("", 30), pos=(36, 0)),
+    ], pos=(0, 0), active=False)
+    stick = node("joystick", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 900)),
+                 [image([0, 0, 0, 0]), {"type": "Joystick", "fields": {"handleRange": 1, "deadZone": 0}}], [
+        node("bg", rect(size=(300, 300)), [image([1, 1, 1, 0.25], "Icon_joystick_base", ray=False), {"type": "JoystickHelper"}], [
+            node("handle", rect(size=(130, 130)), [image([1, 1, 1, 0.8], "Icon_joystick_knob", ray=False)]),
+        ]),
+    ])
+    opers = node("opers", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 360)), [], [
+        head_button("btn_drill", "UI_Drill", -180), head_button("btn_collect", "UI_Collect", 0),
+        head_button("btn_crystal", "UI_Crystal", 180),
+        button("btn_home", RED, (150, 110), (-40, 200), amin=(1, 0), pivot=(1, 0),
+               children=[fill_label("Text", "UI_Exit", 30, "UI_Exit")]),
+    ], active=False)
+    # The experience flight: a burst from the middle of the screen to the level badge. Canvas units
+    # are pixels, so the arrival distances are pixels too.
+    exp_flight = node("expFlight", rect(**STRETCH), [{
+        "type": "ExpItem", "fields": {"_particleView": ref("expFlight/particles"), "_particlePath": ref("expFlight/particles"),
+                                      "_coinTrans": ref("top/player/badge")}}], [
+        node("particles", rect(size=(10, 10)), [
+            {"type": "ParticleSystem", "fields": {"playOnAwake": False, "looping": False, "duration": 0.3, "burstCount": 12,
+                                                  "rateOverTime": 0, "startLifetime": 1.0, "startSpeed": 400,
+                                                  "startSize": 24, "startColor": ACCENT, "shapeAngle": 60}},
+            {"type": "ParticlePath", "fields": {"DestroyDistance": 8, "CheckPosDistance": 16}}]),
+    ])
+    mask = node("img_mask", rect(**STRETCH), [image([1, 1, 1, 0], ray=False)], active=False)
+    comp = {"type": "GameView", "fields": {
+        "btn_pause": ref("top/btn_pause"), "btn_audio": ref("top/btn_audio"), "lb_level": ref("top/level/lb_level"),
+        "node_gm": ref("top/node_gm"), "input": ref("top/node_gm/input"), "btn_jump": ref("top/node_gm/btn_jump"),
+        "lb_money": ref("top/money/lb_money"), "node_opers": ref("opers"), "btn_home": ref("opers/btn_home"),
+        "btn_drill": ref("opers/btn_drill"), "btn_collect": ref("opers/btn_collect"),
+        "btn_crystal": ref("opers/btn_crystal"), "img_mask": ref("img_mask"), "_taskContent": ref("tasks"),
+        "lb_player_level": ref("top/player/badge/lb_player_level"),
+        "rect_player_exp": ref("top/player/exp_bg/rect_player_exp"), "rect_player_tip": ref("rect_player_tip"),
+        "buffParent": ref("buffs"), "buffItem": ref("buffItem")}}
+    # Drawn in order: the stick lies under every button, the flash over everything.
+    return screen("GameView", comp, [stick, tasks, buffs, buff_item, top, opers, tip, exp_flight, mask], dim=False)
+
+
+# ---- Small screens -------------------------------------------------------------------------------
+
+def panel(children, size=(860, 760)):
+    return node("Content", rect(size=size), [image(PANEL)], children)
+
+
+def title(key, y=-40, size=52):
+    return node("Title", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(800, 90)), text(key, size, key), pos=(0, y))
+
+
+def level_up():
+    comp = {"type": "LevelUpVew", "fields": {"_content": ref("Content"), "_animType": 1,
+                                             "_closeBtn": ref("Content/btn_close"),
+                                             "_levelText": ref("Content/badge/level"),
+                                             "_rewardStarText": ref("Content/reward/stars")}}
+    return screen("LevelUpView", comp, [panel([
+        title("UI_LevelUp_Title"),
+        node("badge", rect(size=(220, 220)), [image(ACCENT, "Icon_star", ray=False)],
+             [fill_label("level", "1", 96)], pos=(0, 90)),
+        node("reward", rect(size=(600, 80)), [], [
+            node("label", rect(amin=(0, 0), amax=(0.7, 1), size=(0, 0)), text("UI_LevelUp_Reward", 36, "UI_LevelUp_Reward")),
+            node("stars", rect(amin=(0.7, 0), amax=(1, 1), size=(0, 0)), text("+1", 44)),
+        ], pos=(0, -100)),
+        button("btn_close", GREEN, (360, 100), (0, 50), amin=(0.5, 0), pivot=(0.5, 0),
+               children=[fill_label("Text", "UI_Continue", 36, "UI_Continue")]),
+    ])])
+
+
+def net_err():
+    comp = {"type": "NetErrView", "fields": {"_content": ref("Content"), "_animType": 1, "_netBtn": ref("Content/btn_net")}}
+    return screen("NetErrView", comp, [panel([
+        title("UI_NetErr_Title"),
+        node("Text", rect(size=(760, 240)), text("UI_NetErr_Content", 36, "UI_NetErr_Content"), pos=(0, 40)),
+        button("btn_net", BLUE, (360, 100), (0, 50), amin=(0.5, 0), pivot=(0.5, 0),
+               children=[fill_label("Text", "UI_Retry", 36, "UI_Retry")]),
+    ], size=(860, 620))])
+
+
+def map_view():
+    comp = {"type": "MapVew", "fields": {"_content": ref("Content"), "_animType": 2, "btn_close": ref("Content/btn_close")}}
+    return screen("MapView", comp, [panel([
+        title("UI_Map_Title"),
+        node("map", rect(size=(780, 1100)), [image(WHITE, "Icon_map", ray=False)], pos=(0, -30)),
+        button("btn_close", RED, (90, 90), (-20, -20), amin=(1, 1), pivot=(1, 1), children=[fill_label("Text", "X", 44)]),
+    ], size=(900, 1400))])
+
+
+def game_over():
+    comp = {"type": "GameOverView", "fields": {"_content": ref("Content"), "_animType": 1,
+                                               "btn_next": ref("Content/btn_next"), "btn_again": ref("Content/btn_again")}}
+    # Each button carries the title of its outcome, so the panel reads right whichever is shown.
+    def outcome(name, key, color, caption):
+        return button(name, color, (360, 100), (0, 60), amin=(0.5, 0), pivot=(0.5, 0), children=[
+            fill_label("Text", caption, 36, caption),
+            node("Title", rect(amin=(0.5, 1), pivot=(0.5, 0), size=(800, 100)), text(key, 56, key), pos=(0, 300)),
+        ])
+    return screen("GameOver", comp, [panel([
+        outcome("btn_next", "UI_GameOver_Win", GREEN, "UI_Next"),
+        outcome("btn_again", "UI_GameOver_Lose", BLUE, "UI_TryAgain"),
+    ], size=(860, 620))])
+
+
+def main_view():
+    return {"name": "UI_MainView", "layer": 5, "components": [rect(**STRETCH), {"type": "MainView"}]}
+
+
+def game_guide():
+    fingers = [node(n, rect(size=(120, 120)), [image(WHITE, "Icon_hand_" + n, ray=False)], active=False)
+               for n in ("rightDown", "leftDown", "rightUp", "leftUp")]
+    return {"name": "UI_GameGuide", "layer": 5,
+            "components": [rect(**STRETCH), {"type": "UIGuideCtrl", "fields": {"hand": ref("hand")}}],
+            "children": [node("hand", rect(size=(120, 120)), [], fingers)]}
+
+
+SCREENS = {"GameView": hud, "LevelUpView": level_up, "NetErrView": net_err, "MapView": map_view,
+           "GameOver": game_over, "MainView": main_view, "GameGuide": game_guide}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    stale = []
+    for name, build in SCREENS.items():
+        path = os.path.join(UI, name + ".template.json")
+        data = json.dumps(build(), ensure_ascii=False, indent=1) + "\n"
+        if args.check:
+            with open(path, encoding="utf-8") as f:
+                if f.read() != data:
+                    stale.append(path)
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(data)
+    if stale:
+        print("stale:", *stale, sep="\n  ")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
