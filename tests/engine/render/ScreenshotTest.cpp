@@ -229,6 +229,8 @@ TEST_F(ScreenshotTest, ALabelInEachScriptDrawsInk) {
     EXPECT_EQ(outside, 0);
   }
   Font::SetUILanguage(before);
+}
+
 /// Counts the application pauses and resumes the engine delivers.
 class PauseCounter : public Component {
  public:

@@ -16,7 +16,7 @@
 #include "game/models/TaskModel.h"
 #include "localization/Localization.h"
 #include "localization/UILocalize.h"
-#include "../../engine/render/OffscreenWindow.h"
+#include "support/OffscreenWindow.h"
 #include "HudFixture.h"
 
 namespace game::test {
