@@ -63,7 +63,7 @@ void BuildLevel(engine::Scene& scene) {
     Part(rock, PrimitiveType::Rock, {0, 0.35f, 0}, {0.7f, 0.7f, 0.7f}, ores[i % 3], 0.7f);
   }
   for (int i = 0; i < 500; ++i) {
-    Part(nullptr, PrimitiveType::Rock, {static_cast<float>(i % 25) * 0.4f - 5, 0.12f, static_cast<float>(i / 25) * 0.4f},
+    Part(nullptr, PrimitiveType::Nugget, {static_cast<float>(i % 25) * 0.4f - 5, 0.12f, static_cast<float>(i / 25) * 0.4f},
          {0.25f, 0.25f, 0.25f}, ores[i % 3]);
   }
   for (int i = 0; i < 4; ++i) {

@@ -104,9 +104,10 @@ def rocks():
 
 
 # Loose items: ore chunks of their kind's colour, processed bars as ingots.
-ITEMS = {"OreIronItem": ("Rock", "Iron", 1), "OreCopperItem": ("Rock", "Copper", 2),
-         "OreGoldItem": ("Rock", "Gold", 3), "Stone4Item": ("Rock", "Earth", 4),
-         "Stone5Item": ("Rock", lighter("Stone"), 5), "Stone6Item": ("Rock", "Dark", 6),
+# Items are drawn by the hundred, so they take the coarse nugget.
+ITEMS = {"OreIronItem": ("Nugget", "Iron", 1), "OreCopperItem": ("Nugget", "Copper", 2),
+         "OreGoldItem": ("Nugget", "Gold", 3), "Stone4Item": ("Nugget", "Earth", 4),
+         "Stone5Item": ("Nugget", lighter("Stone"), 5), "Stone6Item": ("Nugget", "Dark", 6),
          "Stone7Item": ("Cone", darker("Crystal"), 7), "Stone8Item": ("Cone", "Accent", 8),
          "Stone9Item": ("Cone", lighter("Crystal"), 9), "IronProcessItem": ("Wedge", "Iron", None),
          "CopperProcessItem": ("Wedge", "Copper", None), "GoldProcessItem": ("Wedge", "Gold", None)}

@@ -192,8 +192,8 @@ float Hash01(uint32_t x) {
   return static_cast<float>(x & 0xffffffU) / static_cast<float>(0xffffff);
 }
 
-std::shared_ptr<Mesh> BuildRock(int32_t seed) {
-  // An icosahedron split once; each corner is pushed in or out by the seed's noise.
+std::shared_ptr<Mesh> BuildRock(int32_t seed, bool split) {
+  // An icosahedron (split once for a rock); each corner is pushed in or out by the seed's noise.
   const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
   std::vector<Vector3> p = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                             {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
@@ -209,22 +209,23 @@ std::shared_ptr<Mesh> BuildRock(int32_t seed) {
     p.push_back(m / m.Magnitude());
     return mid[key] = static_cast<uint32_t>(p.size() - 1);
   };
-  std::vector<uint32_t> split;
-  for (size_t i = 0; i < f.size(); i += 3) {
+  std::vector<uint32_t> faces;
+  for (size_t i = 0; split && i < f.size(); i += 3) {
     uint32_t a = f[i], b = f[i + 1], c = f[i + 2];
     uint32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
-    split.insert(split.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+    faces.insert(faces.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
   }
+  if (!split) faces = f;
   auto s = static_cast<uint32_t>(seed) * 2654435761U;
   for (size_t i = 0; i < p.size(); ++i) {
     float r = 0.40f + 0.12f * Hash01(s + static_cast<uint32_t>(i) * 97U);
     p[i] = {p[i].x * r, p[i].y * r * 0.85f, p[i].z * r};
   }
   std::vector<Vector2> uv(p.size(), Vector2{0.5f, 0.5f});
-  auto m = std::make_shared<Mesh>("Rock" + std::to_string(seed));
+  auto m = std::make_shared<Mesh>((split ? "Rock" : "Nugget") + std::to_string(seed));
   m->SetVertices(std::move(p));
   m->SetUV(std::move(uv));
-  m->SetTriangles(std::move(split));
+  m->SetTriangles(std::move(faces));
   m->MakeFlat();
   return m;
 }
@@ -261,7 +262,9 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, int32_t seed) {
       return b.Finish("Capsule");
     }
     case PrimitiveType::Rock:
-      return BuildRock(seed);
+      return BuildRock(seed, true);
+    case PrimitiveType::Nugget:
+      return BuildRock(seed, false);
   }
   BoxFaces(b, 0.5f);
   return b.Finish("Box");
@@ -272,7 +275,8 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, int32_t seed) {
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int32_t seed) {
   // Shared for the process: every object of a shape draws from the one buffer.
   static auto* cache = new std::map<std::pair<int32_t, int32_t>, std::shared_ptr<const Mesh>>();
-  auto key = std::make_pair(static_cast<int32_t>(type), type == PrimitiveType::Rock ? seed : 0);
+  bool seeded = type == PrimitiveType::Rock || type == PrimitiveType::Nugget;
+  auto key = std::make_pair(static_cast<int32_t>(type), seeded ? seed : 0);
   auto& slot = (*cache)[key];
   if (!slot) slot = Build(type, seed);
   return slot;
@@ -282,7 +286,7 @@ std::optional<PrimitiveType> Mesh::PrimitiveFromName(std::string_view name) {
   static constexpr std::pair<std::string_view, PrimitiveType> kNames[] = {
       {"Box", PrimitiveType::Box},         {"Sphere", PrimitiveType::Sphere}, {"Cylinder", PrimitiveType::Cylinder},
       {"Cone", PrimitiveType::Cone},       {"Capsule", PrimitiveType::Capsule}, {"Plane", PrimitiveType::Plane},
-      {"Wedge", PrimitiveType::Wedge},     {"Rock", PrimitiveType::Rock}};
+      {"Wedge", PrimitiveType::Wedge},     {"Rock", PrimitiveType::Rock},     {"Nugget", PrimitiveType::Nugget}};
   for (const auto& [n, t] : kNames) {
     if (n == name) return t;
   }

@@ -24,6 +24,7 @@ enum class PrimitiveType : int32_t {
   Plane = 5,     // facing +y
   Wedge = 6,     // a ramp: full height at z = -0.5, down to the floor at z = 0.5
   Rock = 7,      // a faceted ball displaced by seeded noise
+  Nugget = 8,    // the rock's coarse sibling (20 faces) for small things drawn by the hundred
 };
 
 /// Triangles with positions, normals and texture coordinates (and optional vertex colours). The
@@ -60,7 +61,7 @@ class Mesh {
   /// Rises with every change.
   uint64_t version() const { return version_; }
 
-  /// The shared flat-shaded mesh of a shape; `seed` matters only to the rock.
+  /// The shared flat-shaded mesh of a shape; `seed` matters only to the rock and the nugget.
   static std::shared_ptr<const Mesh> Primitive(PrimitiveType type, int32_t seed = 0);
   /// The shape of a name ("Box", "Sphere", ... "Rock"), or none.
   static std::optional<PrimitiveType> PrimitiveFromName(std::string_view name);

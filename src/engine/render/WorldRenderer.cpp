@@ -68,6 +68,7 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform int uMode;  // 0 lit, 1 unlit, 2 glyph coverage (texels in uv)
+uniform int uTextured;  // 0: plain colour, no texture read (cheaper on a software rasteriser)
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -83,7 +84,8 @@ void main() {
     float coverage = texture(uTexture, vUV / vec2(textureSize(uTexture, 0))).r;
     base = vec4(uColor.rgb * vColor.rgb, uColor.a * vColor.a * coverage);
   } else {
-    base = uColor * vColor * texture(uTexture, vUV);
+    base = uColor * vColor;
+    if (uTextured != 0) base *= texture(uTexture, vUV);
   }
   vec3 rgb = base.rgb;
   if (uMode == 0) {
@@ -228,7 +230,7 @@ struct WorldRenderer::Impl {
   bool gles = false;
   GLuint program = 0;
   GLint viewProjLoc = -1, uvLoc = -1, modeLoc = -1, colorLoc = -1, lightDirLoc = -1, lightColorLoc = -1,
-        skyLoc = -1, groundLoc = -1, cameraLoc = -1, fogLoc = -1, fogColorLoc = -1, textureLoc = -1;
+        skyLoc = -1, groundLoc = -1, cameraLoc = -1, fogLoc = -1, fogColorLoc = -1, textureLoc = -1, texturedLoc = -1;
   GLuint instanceVbo = 0;
   GLuint dynamicVao = 0, dynamicVbo = 0;
   GLuint white = 0, softDot = 0, atlasTexture = 0;
@@ -397,7 +399,9 @@ struct WorldRenderer::Impl {
     glUniform1i(modeLoc, m.lit() ? kLit : kUnlit);
     Vector2 s = m.mainTextureScale(), o = m.mainTextureOffset();
     glUniform4f(uvLoc, s.x, s.y, o.x, o.y);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture(), fallbackTexture));
+    GLuint tex = TextureFor(m.mainTexture(), fallbackTexture);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(texturedLoc, tex != white ? 1 : 0);
   }
 
   void DrawInstances(const GpuMesh& g, const std::vector<Instance>& instances) {
@@ -459,6 +463,7 @@ WorldRenderer::WorldRenderer(Font* font, Options options) : impl_(std::make_uniq
   m.fogLoc = loc("uFog");
   m.fogColorLoc = loc("uFogColor");
   m.textureLoc = loc("uTexture");
+  m.texturedLoc = loc("uTextured");
 
   glGenBuffers(1, &m.instanceVbo);
   glGenVertexArrays(1, &m.dynamicVao);
@@ -635,7 +640,7 @@ void WorldRenderer::Impl::DrawCamera(const Camera& cam, int width, int height, G
     glUniform4f(colorLoc, 0, 0, 0, env.shadowStrength);
     glUniform1i(modeLoc, kUnlit);
     glUniform4f(uvLoc, 1, 1, 0, 0);
-    glBindTexture(GL_TEXTURE_2D, white);
+    glUniform1i(texturedLoc, 0);
     DrawInstances(MeshFor(shadowDisc), shadows);
   }
 

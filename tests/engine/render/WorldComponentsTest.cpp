@@ -93,6 +93,28 @@ TEST_F(WorldComponentsTest, AStoppedSystemEmitsNoMoreAndStopsWhenItsParticlesAre
   EXPECT_TRUE(ps->isStopped());
 }
 
+TEST_F(WorldComponentsTest, AParticlesColourAndSizeChangeOverItsLife) {
+  auto* ps = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+  Particle p;
+  p.startLifetime = 2.0f;
+  p.startSize = 1.0f;
+  p.startColor = {1, 0.5f, 0, 1};
+  struct Case {
+    float remaining, alpha, size;
+  };
+  // Defaults keep colour and size; then the end colour fades alpha out and the size doubles.
+  EXPECT_EQ(ps->ColorOf(p), p.startColor);
+  te.Instantiate(R"({"name": "Fade", "components": [
+      {"type": "ParticleSystem", "fields": {"endColor": [1, 1, 1, 0], "endSize": 2}}]})");
+  auto& fade = te.Get<ParticleSystem>("Fade");
+  for (Case c : {Case{2.0f, 1.0f, 1.0f}, Case{1.0f, 0.5f, 1.5f}, Case{0.0f, 0.0f, 2.0f}}) {
+    p.remainingLifetime = c.remaining;
+    EXPECT_NEAR(fade.ColorOf(p).a, c.alpha, 1e-5f) << c.remaining;
+    EXPECT_NEAR(fade.ColorOf(p).g, 0.5f, 1e-5f);
+    EXPECT_NEAR(fade.SizeOf(p), c.size, 1e-5f) << c.remaining;
+  }
+}
+
 TEST_F(WorldComponentsTest, WorldSpaceParticlesStayWhereTheyWereWhenTheSystemMoves) {
   for (auto space : {ParticleSystem::SimulationSpace::World, ParticleSystem::SimulationSpace::Local}) {
     ParticleSystem* ps = MakeBurst(1, 5.0f);
@@ -214,7 +236,7 @@ TEST_F(WorldComponentsTest, AMaterialParsesFromItsAssetText) {
 }
 
 TEST_F(WorldComponentsTest, EveryPrimitiveIsFacetedWithOutwardNormals) {
-  for (int t = 0; t <= static_cast<int>(PrimitiveType::Rock); ++t) {
+  for (int t = 0; t <= static_cast<int>(PrimitiveType::Nugget); ++t) {
     auto type = static_cast<PrimitiveType>(t);
     auto mesh = Mesh::Primitive(type, 3);
     ASSERT_FALSE(mesh->triangles().empty()) << t;

@@ -300,6 +300,27 @@ TEST_F(WorldScreenshotTest, ParticlesDrawAsQuadsFacingTheCamera) {
   EXPECT_LT(centre.b, 60) << centre;
 }
 
+TEST_F(WorldScreenshotTest, ABlobShadowDarkensTheGroundAndFogFadesFarThings) {
+  MakeEnvironment(te.scene());
+  Camera* cam = MakeCamera(te.scene(), {0, 8, -0.01f}, {0, 0, 0}, {0, 0, 1});
+  MakeBox(te.scene(), "Ground", {0, 0, 0}, {20, 1, 20}, Unlit({0.5f, 0.5f, 0.5f, 1}), PrimitiveType::Plane);
+  // A small body high above the ground: its shadow spreads round the point below it.
+  MeshRenderer* body = MakeBox(te.scene(), "Body", {2, 3, 0}, {0.2f, 0.2f, 0.2f}, Unlit(Color::Red()));
+  body->SetShadowRadius(1.0f);
+  Shoot();
+  Rgb under = AtWorld(*cam, {2.3f, 0, 0});
+  Rgb away = AtWorld(*cam, {-2, 0, 0});
+  EXPECT_TRUE(Near(away, {128, 128, 128})) << away;
+  EXPECT_LT(under.r, 110) << under;
+  auto& env = te.Get<Environment>("Environment");
+  env.fog = true;
+  env.fogColor = Color::White();
+  env.fogStart = 1;
+  env.fogEnd = 6;
+  Shoot();
+  EXPECT_TRUE(Near(AtWorld(*cam, {-2, 0, 0}), {255, 255, 255})) << "ground 8 units off is all fog";
+}
+
 TEST_F(WorldScreenshotTest, ACanvasParticleSystemDrawsOnItsCanvasNotInTheWorld) {
   MakeEnvironment(te.scene());
   MakeCamera(te.scene(), {0, 0, -5}, {0, 0, 0});
