@@ -10,6 +10,7 @@
 #include "framework/ui/UIManager.h"
 #include "localization/LocalizationUtil.h"
 #include "platform/AdFormat.h"
+#include "platform/NativeMessage.h"
 #include "platform/PlatformHelper.h"
 
 namespace platform {
@@ -19,20 +20,12 @@ void PlatformMsg::Awake() { instance = this; }
 void PlatformMsg::MsgFromNative(std::string_view msg) {
   framework::Debugger::Log("MsgFromNative: " + std::string(msg));
   try {
-    framework::JsonValue message = framework::Json::Parse(msg);
-    if (!message.is_object()) throw framework::JsonError("", "a native message is a JSON object");
-    for (const auto& [key, value] : message.items()) {
-      if (!value.is_string()) throw framework::JsonError(key, "a native message has only text members");
-    }
-    auto name = message.find("name");
-    auto data = message.find("data");
-    if (name == message.end() || data == message.end()) return;
-    const std::string& nameText = name->get_ref<const std::string&>();
-    const std::string& dataText = data->get_ref<const std::string&>();
-    if (nameText == "gaid") {
-      PlatformHelper::Platform().SetGaid(dataText);
-    } else if (nameText == "ad_action") {
-      OnAdAction(framework::Json::Read<AdInfo>(dataText));
+    std::optional<NativeMessage> message = NativeMessage::Read(msg);
+    if (!message) return;
+    if (message->name == "gaid") {
+      PlatformHelper::Platform().SetGaid(message->data);
+    } else if (message->name == "ad_action") {
+      OnAdAction(framework::Json::Read<AdInfo>(message->data));
     }
   } catch (const std::exception& e) {
     engine::Log::Error("MsgFromNative: the message was not processed: {}", e.what());

@@ -570,6 +570,7 @@ TEST(TemplateLimits, DeepOrHugeTemplatesFailWithOneErrorNamingTheFile) {
       {"nested 20000 deep", NestedNodes(20000), "nest deeper than 128 levels"},
       {"arrays 50000 deep in a field", R"({"name": "n", "tag": )" + std::string(50000, '[') + "}", "nest deeper"},
       {"more nodes than the limit", many, "more than 100000 nodes"},
+      {"a number too large for a double", R"({"name": "n", "position": [1e400, 0, 0]})", "malformed JSON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

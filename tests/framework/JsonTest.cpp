@@ -269,5 +269,12 @@ TEST(JsonLimits, TextsNestedTooDeepAreMalformed) {
   EXPECT_THROW(Json::Read<std::vector<int>>(std::string(50000, '{')), JsonError);
 }
 
+TEST(JsonLimits, NumbersTooLargeForADoubleAreMalformedText) {
+  // Found by the text-table fuzz target: these escaped as nlohmann's out_of_range.
+  for (const char* text : {"773e333", "[1e400]", R"({"Costs":-1e309})"}) {
+    EXPECT_THROW(Json::Parse(text), JsonError) << text;
+  }
+}
+
 }  // namespace
 }  // namespace framework

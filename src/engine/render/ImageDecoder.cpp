@@ -5,13 +5,9 @@
 
 #include <cstring>
 #include <sstream>
-#include <map>
-#include <mutex>
+#include <string_view>
 
-#include "engine/assets/Asset.h"
-#include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -20,8 +16,22 @@ std::shared_ptr<const Texture> ImageDecoder::Decode(std::string name, const std:
     Log::Error("image {}: no bytes", name);
     return nullptr;
   }
+  // Only the two kinds the game ships, told by their signatures: the other decoders of the image
+  // library (SVG, TGA, XCF, ...) never see outside bytes.
+  static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+  auto startsWith = [&](const auto& magic) {
+    return bytes.size() >= sizeof magic && std::memcmp(bytes.data(), magic, sizeof magic) == 0;
+  };
+  const bool png = startsWith(kPng);
+  if (!png && !startsWith(kJpeg)) {
+    Log::Error("image {}: not a PNG or JPEG picture", name);
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  // The loader of the kind itself: the general loader would probe every format's signature.
+  SDL_Surface* loaded = rw ? (png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw)) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!loaded) {
     Log::Error("image {}: cannot be decoded ({})", name, IMG_GetError());
     return nullptr;
@@ -83,26 +93,6 @@ SpriteBorder ImageDecoder::ReadBorder(const std::vector<uint8_t>& bytes) {
     at = data + length + 4;
   }
   return {};
-}
-
-void ImageDecoder::InstallSpriteLoader() {
-  Sprite::SetLoader([](std::string_view location) -> std::shared_ptr<const Sprite> {
-    // Main thread only, like every sprite a graphic holds; the cache keeps one texture per picture.
-    static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> cache;
-    if (auto it = cache.find(location); it != cache.end()) return it->second;
-    const AssetHandle handle = AssetManager::LoadAssetSync(location);
-    const auto* image = handle.As<ImageAsset>();
-    if (!image) return nullptr;
-    std::shared_ptr<const Texture> texture = Decode(std::string(location), image->bytes());
-    if (!texture) return nullptr;
-    auto sprite = std::make_shared<const Sprite>(
-        Sprite{std::string(location),
-               {static_cast<float>(texture->width()), static_cast<float>(texture->height())},
-               texture,
-               ReadBorder(image->bytes())});
-    cache.emplace(std::string(location), sprite);
-    return sprite;
-  });
 }
 
 }  // namespace engine

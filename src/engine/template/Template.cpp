@@ -467,7 +467,7 @@ Template Template::Parse(std::string_view text, std::string sourceName) {
     root = ParseJsonText(text);
   } catch (const JsonDepthError& e) {
     throw TemplateError(fmt::format("{}: malformed JSON: {}", sourceName, e.what()));
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
     std::string_view what = e.what();
     // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without the tag.
     if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string_view::npos) {

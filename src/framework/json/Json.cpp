@@ -7,7 +7,8 @@ namespace framework {
 JsonValue Json::Parse(std::string_view text) {
   try {
     return engine::ParseJsonText<JsonValue>(text);
-  } catch (const JsonValue::parse_error& e) {
+  } catch (const JsonValue::exception& e) {
+    // Not only syntax errors: a number too large for a double ("1e400") is out_of_range.
     throw JsonError("", std::string("malformed text: ") + e.what());
   } catch (const engine::JsonDepthError& e) {
     throw JsonError("", std::string("malformed text: ") + e.what());

@@ -9,6 +9,7 @@
 #include "framework/json/Json.h"
 #include "framework/log/Debugger.h"
 #include "platform/network/NetworkConfigLoader.h"
+#include "platform/network/ResponseBody.h"
 
 namespace platform::Network::Manager {
 
@@ -31,22 +32,6 @@ bool IsSuccess(const engine::HttpRequest& request) {
   if (!response || request.state() != engine::HttpRequestState::Finished) return false;
   int status = response->statusCode;
   return (status >= 200 && status <= 299) || status == 304;
-}
-
-/// The "message" text of an error body that is a JSON object; none otherwise. Only that member is
-/// read, so a body whose "code" is a number still yields its message.
-std::optional<std::string> ErrorBodyMessage(const std::string& body) {
-  Debugger::TypeLog(DebuggerType::Network, "error state : " + body);
-  try {
-    framework::JsonValue value = framework::Json::Parse(body);
-    if (!value.is_object()) return std::nullopt;
-    auto it = value.find("message");
-    if (it == value.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-  } catch (const std::exception& e) {
-    Debugger::TypeLog(DebuggerType::Network, std::string("err: ") + e.what());
-    return std::nullopt;
-  }
 }
 
 }  // namespace

@@ -38,6 +38,25 @@ TEST(ImageDecoder, BytesThatAreNoPictureGiveNothingAndOneErrorLine) {
   for (const auto& line : errors) EXPECT_NE(line.find("image broken"), std::string::npos) << line;
 }
 
+TEST(ImageDecoder, OnlyPngAndJpegBytesReachADecoder) {
+  // Other kinds the image library knows are refused before it sees them: an SVG (whose decoder
+  // the fuzz target found leaking), a BMP, a JPEG signature hiding an SVG, and a cut PNG.
+  auto bytes = [](std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  const std::vector<std::pair<std::vector<uint8_t>, const char*>> cases = {
+      {bytes("<svg\x01\xe3\x00\x00\x03\x00\x1a\x00\x1a\x00\x00"), "not a PNG or JPEG picture"},
+      {bytes("BM\x1e\x00\x00\x00\x00\x00\x00\x00\x1a\x00\x00\x00"), "not a PNG or JPEG picture"},
+      {bytes("\xff\xd8\xff\xff\xff<svg\xff\xff\x00\x00\xff"), "cannot be decoded"},
+      {bytes("\x89PNG\r\n\x1a\n\x00\x00"), "cannot be decoded"},
+  };
+  for (const auto& [data, why] : cases) {
+    LogCapture log;
+    EXPECT_EQ(ImageDecoder::Decode("odd", data), nullptr);
+    const auto errors = log.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(why), std::string::npos) << errors[0];
+  }
+}
+
 }  // namespace
 }  // namespace engine
 
