@@ -220,7 +220,9 @@ def hud():
             {"type": "ParticleSystem", "fields": {"playOnAwake": False, "looping": False, "duration": 0.3, "burstCount": 12,
                                                   "rateOverTime": 0, "startLifetime": 1.0, "startSpeed": 400,
                                                   "startSize": 24, "startColor": ACCENT, "shapeAngle": 60}},
-            {"type": "ParticlePath", "fields": {"DestroyDistance": 8, "CheckPosDistance": 16}}]),
+            {"type": "ParticlePath", "fields": {"DestroyDistance": 8, "CheckPosDistance": 16}},
+            # The burst is drawn on the HUD canvas, in order with the widgets.
+            {"type": "UIParticle", "fields": {"color": WHITE, "sprite": "GameImg_particleDot"}}]),
     ])
     mask = node("img_mask", rect(**STRETCH), [image([1, 1, 1, 0], ray=False)], active=False)
     comp = {"type": "GameView", "fields": {
