@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,36 +22,27 @@ Transform* Collision::transform() const {
   return go ? go->transform() : nullptr;
 }
 
-Collider::~Collider() {
-  // Normally gone in OnDisable; a component freed without its hooks leaves quietly.
-  if (world_ && entry_) world_->state().RemoveCollider(this, false);
-  if (world_ && parked_) world_->state().DropParked(this);
-}
+Collider::~Collider() { LeaveForGood(); }
 
-void Collider::OnEnable() {
-  PhysicsWorld* world = Physics::world();
-  // What was kept for another world is of no use in this one.
-  if (parked_ && world_ && world_ != world) world_->state().DropParked(this);
-  world_ = world;
-  if (world_) world_->state().AddCollider(this);
-}
+void Collider::Join(physics_detail::WorldState& state) { state.AddCollider(this); }
 
-void Collider::OnDisable() {
-  if (world_ && entry_) world_->state().RemoveCollider(this, true);
-}
+// Leaving to be enabled again ends the contacts with exits; a collider that goes ends them silently.
+void Collider::Leave(physics_detail::WorldState& state, bool keep) { state.RemoveCollider(this, keep); }
+
+void Collider::DropKept(physics_detail::WorldState& state) { state.DropParked(this); }
 
 void Collider::ShapeChanged() {
-  if (world_ && entry_) world_->state().MarkDirty(entry_);
+  if (world() && entry_) world()->state().MarkDirty(entry_);
 }
 
 void Collider::SetIsTrigger(bool trigger) {
   if (isTrigger_ == trigger) return;
   isTrigger_ = trigger;
-  if (!world_ || !entry_) return;
+  if (!world() || !entry_) return;
   // The kind of every contact changes: end them now, find them again at the next step.
-  world_->state().RemoveCollider(this, true);
+  Leave(world()->state(), true);
   if (!entry_ && isActiveAndEnabled() && !IsDestroyed() && gameObject()->activeInHierarchy()) {
-    world_->state().AddCollider(this);
+    Join(world()->state());
   }
 }
 

@@ -4,11 +4,10 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collision.h"
-#include "engine/scene/Component.h"
+#include "engine/physics/PhysicsComponent.h"
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 struct PhysicsComponentFields;
 namespace physics_detail {
@@ -34,7 +33,7 @@ struct ColliderShape {
 /// The shape is scaled by the object's world scale: a box by each axis, a sphere by the largest
 /// axis, a capsule's height by its axis and its radius by the larger of the other two.
 /// The contact rules (who is told what, and when) are written down in PhysicsWorld.h.
-class Collider : public Component {
+class Collider : public PhysicsComponent {
  public:
   ~Collider() override;
 
@@ -57,13 +56,13 @@ class Collider : public Component {
   /// The shape in local space.
   virtual ColliderShape shape() const = 0;
 
-  void OnEnable() override;
-  void OnDisable() override;
-
  protected:
   Collider() = default;
   /// Subclasses call this when their dimensions change.
   void ShapeChanged();
+  void Join(physics_detail::WorldState& state) override;
+  void Leave(physics_detail::WorldState& state, bool keep) override;
+  void DropKept(physics_detail::WorldState& state) override;
 
  private:
   friend struct physics_detail::WorldState;
@@ -72,7 +71,6 @@ class Collider : public Component {
   bool isTrigger_ = false;
   Vector3 center_{};
   float friction_ = 0.6f;
-  PhysicsWorld* world_ = nullptr;
   physics_detail::ColliderEntry* entry_ = nullptr;   // in the world
   physics_detail::ColliderEntry* parked_ = nullptr;  // kept while disabled, for the next enable
 };

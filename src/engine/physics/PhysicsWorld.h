@@ -114,6 +114,7 @@ class PhysicsWorld {
 
  private:
   friend class Collider;
+  friend class PhysicsComponent;
   friend class Rigidbody;
   physics_detail::WorldState& state() { return *state_; }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Transform.h"
@@ -12,26 +11,17 @@ namespace engine {
 using physics_detail::FromBt;
 using physics_detail::ToBt;
 
-Rigidbody::~Rigidbody() {
-  // Normally gone in OnDisable; a component freed without its hooks leaves quietly.
-  if (world_ && entry_) world_->state().RemoveBody(this, true);
-  if (world_ && parked_) world_->state().DropParked(this);
-}
+Rigidbody::~Rigidbody() { LeaveForGood(); }
 
-void Rigidbody::OnEnable() {
-  PhysicsWorld* world = Physics::world();
-  // What was kept for another world is of no use in this one.
-  if (parked_ && world_ && world_ != world) world_->state().DropParked(this);
-  world_ = world;
-  if (world_) world_->state().AddBody(this);
-}
+void Rigidbody::Join(physics_detail::WorldState& state) { state.AddBody(this); }
 
-void Rigidbody::OnDisable() {
-  if (world_ && entry_) world_->state().RemoveBody(this, false);
-}
+// A body that goes leaves quietly: the colliders it carried may be gone already.
+void Rigidbody::Leave(physics_detail::WorldState& state, bool keep) { state.RemoveBody(this, !keep); }
+
+void Rigidbody::DropKept(physics_detail::WorldState& state) { state.DropParked(this); }
 
 void Rigidbody::Changed() {
-  if (world_ && entry_) world_->state().MarkDirty(entry_);
+  if (world() && entry_) world()->state().MarkDirty(entry_);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -105,14 +95,14 @@ void Rigidbody::AddImpulse(Vector3 impulse) {
     velocity_ += impulse / mass_;
     return;
   }
-  world_->state().Flush();  // mass and kinematic flag as set
+  world()->state().Flush();  // mass and kinematic flag as set
   entry_->body->applyCentralImpulse(ToBt(impulse));
   if (entry_->inWorld) entry_->body->activate(true);
 }
 
 void Rigidbody::AddTorqueImpulse(Vector3 impulse) {
   if (isKinematic_ || !entry_) return;
-  world_->state().Flush();  // inertia of the current shapes
+  world()->state().Flush();  // inertia of the current shapes
   entry_->body->updateInertiaTensor();
   entry_->body->applyTorqueImpulse(ToBt(impulse));
   if (entry_->inWorld) entry_->body->activate(true);
@@ -143,7 +133,7 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
 
 void Rigidbody::Sleep() {
   if (!entry_) return;
-  world_->state().Flush();
+  world()->state().Flush();
   if (!entry_->inWorld || entry_->kinematic) return;
   entry_->body->setLinearVelocity(btVector3(0, 0, 0));
   entry_->body->setAngularVelocity(btVector3(0, 0, 0));
@@ -152,13 +142,13 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::WakeUp() {
   if (!entry_) return;
-  world_->state().Flush();
+  world()->state().Flush();
   if (entry_->inWorld && !entry_->kinematic) entry_->body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {
   if (!entry_) return false;
-  world_->state().Flush();
+  world()->state().Flush();
   return entry_->inWorld && !entry_->kinematic && entry_->body->getActivationState() == ISLAND_SLEEPING;
 }
 

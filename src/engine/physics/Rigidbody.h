@@ -4,11 +4,10 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/scene/Component.h"
+#include "engine/physics/PhysicsComponent.h"
 
 namespace engine {
 
-class PhysicsWorld;
 struct PhysicsComponentFields;
 namespace physics_detail {
 struct BodyEntry;
@@ -30,7 +29,7 @@ struct WorldState;
 /// Disabling the component takes the body out of the world but keeps its Bullet body and shape:
 /// enabling it again (a pooled object handed out) is cheap, and whatever changed meanwhile (pose,
 /// settings, colliders) applies then.
-class Rigidbody final : public Component {
+class Rigidbody final : public PhysicsComponent {
  public:
   Rigidbody() = default;
   ~Rigidbody() override;
@@ -87,13 +86,13 @@ class Rigidbody final : public Component {
   /// Asleep in the world. A body out of the world (disabled, or kinematic without colliders) is not.
   bool IsSleeping() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
-
  private:
   friend struct physics_detail::WorldState;
   friend struct PhysicsComponentFields;
   void Changed();
+  void Join(physics_detail::WorldState& state) override;
+  void Leave(physics_detail::WorldState& state, bool keep) override;
+  void DropKept(physics_detail::WorldState& state) override;
 
   float mass_ = 1.0f;
   bool isKinematic_ = false;
@@ -106,7 +105,6 @@ class Rigidbody final : public Component {
   // Velocities kept while the body is out of the world.
   Vector3 velocity_{};
   Vector3 angularVelocity_{};
-  PhysicsWorld* world_ = nullptr;
   physics_detail::BodyEntry* entry_ = nullptr;   // in the world
   physics_detail::BodyEntry* parked_ = nullptr;  // kept while disabled, for the next enable
 };
