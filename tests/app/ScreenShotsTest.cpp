@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,7 @@
 #include "game/models/ModelMgr.h"
 #include "game/models/TaskModel.h"
 #include "game/screens/GameView.h"
+#include "game/screens/RewardFlights.h"
 #include "game/world/GameBoard.h"
 #include "localization/Localization.h"
 #include "localization/UILocalize.h"
@@ -184,6 +187,60 @@ TEST_P(ScreenShotsTest, TheHudOverTheLevelAndTheSmallScreensShowRealTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
+                         [](const auto& info) { return std::string(info.param); });
+
+/// The experience flight drawn on the HUD canvas, in one language.
+class ExpFlightShotTest : public ScreenShotsTest {
+ protected:
+  /// Pixels of the burst's colour in the box between the flight's start and its target (canvas
+  /// world space is window pixels from the bottom-left), in a fresh frame.
+  int FlightPixels(engine::Vector3 from, engine::Vector3 to) {
+    const std::vector<uint8_t> shot = window_->Screenshot();
+    const int w = window_->pixelWidth(), hgt = window_->pixelHeight();
+    const int x0 = std::max(0, static_cast<int>(std::min(from.x, to.x))), x1 = std::min(w - 1, static_cast<int>(std::max(from.x, to.x)));
+    const int y0 = std::max(0, static_cast<int>(std::min(from.y, to.y))), y1 = std::min(hgt - 1, static_cast<int>(std::max(from.y, to.y)));
+    int count = 0;
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const uint8_t* px = &shot[(static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        // The burst's accent colour (0.95, 0.7, 0.2) at the middle of a dot.
+        if (std::abs(px[0] - 242) <= 24 && std::abs(px[1] - 178) <= 24 && std::abs(px[2] - 51) <= 24) ++count;
+      }
+    }
+    return count;
+  }
+};
+
+TEST_P(ExpFlightShotTest, AnExperienceFlightDrawsBetweenTheScreenMiddleAndTheBadgeThenNothing) {
+  game::GameView& hud = *Models().Game().gameView;
+  engine::Transform* flight = hud.transform()->Find("expFlight");
+  ASSERT_NE(flight, nullptr);
+  auto* item = flight->GetComponent<screens::ExpItem>();
+  ASSERT_NE(item, nullptr);
+  engine::Transform* particles = flight->Find("particles");
+  engine::Transform* badge = hud.transform()->Find("top/player/badge");
+  ASSERT_NE(particles, nullptr);
+  ASSERT_NE(badge, nullptr);
+  auto* system = particles->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(system, nullptr);
+  const engine::Vector3 from = particles->position(), to = badge->position();
+  Settle();
+  const int before = FlightPixels(from, to);
+
+  item->OnExpUpdate(20);
+  for (int i = 0; i < 12 && system->particleCount() == 0; ++i) te.Frames(1);
+  te.Frames(6);
+  ASSERT_GT(system->particleCount(), 0);
+  const int during = FlightPixels(from, to);
+  EXPECT_GT(during, before + 40) << "before " << before << ", during " << during;
+
+  ASSERT_TRUE(RunUntil([&] { return !particles->gameObject()->activeSelf(); }));
+  Settle();
+  const int after = FlightPixels(from, to);
+  EXPECT_LE(after, before + 5) << "before " << before << ", after " << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(English, ExpFlightShotTest, ::testing::Values("en"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -108,14 +108,14 @@ def head_button(name, key, x):
         node("select", rect(amin=(0.5, 0), pivot=(0.5, 1), size=(120, 12)), [image(ACCENT, ray=False)], pos=(0, -8),
              active=False),
         node("lock", rect(**STRETCH), [image([0, 0, 0, 0.55], ray=False)], [
-            node("mark", rect(size=(72, 72)), [image(WHITE, "GameImg_lock", ray=False)])], active=False),
+            node("mark", rect(size=(72, 72)), [image(WHITE, "Icon_lock", ray=False)])], active=False),
     ])
 
 
 def top_button(name, key, y):
     return button(name, PANEL, (150, 150), (-24, y), amin=(1, 1), pivot=(1, 1), children=[
         node("Text", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 50)), text(key, 26, key), pos=(0, 8)),
-        node("red", rect(amin=(1, 1), pivot=(0.5, 0.5), size=(36, 36)), [image(WHITE, "GameImg_redDot", ray=False)],
+        node("red", rect(amin=(1, 1), pivot=(0.5, 0.5), size=(36, 36)), [image(WHITE, "Icon_reddot", ray=False)],
              pos=(-10, -10), active=False),
     ])
 
@@ -166,7 +166,7 @@ def hud():
     top = node("top", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 1000)), [], [
         button("btn_pause", WHITE, (110, 110), (24, -24), amin=(0, 1), pivot=(0, 1), sprite="GameImg_btnPause"),
         node("money", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(340, 90)), [image(WHITE, "GameImg_panelDark", ray=False)], [
-            node("coin", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(64, 64)), [image(WHITE, "GameImg_coin", ray=False)],
+            node("coin", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(64, 64)), [image(WHITE, "Icon_coin", ray=False)],
                  pos=(14, 0)),
             node("lb_money", rect(amin=(0, 0), amax=(1, 1), size=(-90, 0)), text("0", 48), pos=(36, 0)),
         ], pos=(0, -28)),
@@ -174,7 +174,7 @@ def hud():
              [fill_label("lb_level", "level", 34)], pos=(0, -130)),
         button("btn_audio", WHITE, (110, 110), (-24, -24), amin=(1, 1), pivot=(1, 1)),
         node("player", rect(amin=(0, 1), pivot=(0, 1), size=(300, 90)), [], [
-            node("badge", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(90, 90)), [image(WHITE, "GameImg_star", ray=False)],
+            node("badge", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(90, 90)), [image(WHITE, "Icon_star", ray=False)],
                  [fill_label("lb_player_level", "1", 40)]),
             node("exp_bg", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(184, 26)), [image(WHITE, "GameImg_barBg", ray=False)], [
                 node("rect_player_exp", rect(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)),
@@ -194,15 +194,15 @@ def hud():
     ], active=False)
     tip = node("rect_player_tip", rect(size=(360, 80)), [image(WHITE, "GameImg_panelDark", ray=False)], [
         node("icons", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(64, 64)), [], [
-            node("icon0", rect(**STRETCH), [image(WHITE, "GameImg_tipIcon0", ray=False)], active=False),
-            node("icon1", rect(**STRETCH), [image(WHITE, "GameImg_tipIcon1", ray=False)], active=False),
+            node("icon0", rect(**STRETCH), [image(WHITE, "Icon_tip0", ray=False)], active=False),
+            node("icon1", rect(**STRETCH), [image(WHITE, "Icon_tip1", ray=False)], active=False),
         ], pos=(8, 0)),
         node("text", rect(amin=(0, 0), amax=(1, 1), size=(-84, 0)), text("", 30), pos=(36, 0)),
     ], pos=(0, 0), active=False)
     stick = node("joystick", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 900)),
                  [image([0, 0, 0, 0]), {"type": "Joystick", "fields": {"handleRange": 1, "deadZone": 0}}], [
-        node("bg", rect(size=(300, 300)), [image([1, 1, 1, 0.6], "GameImg_joystickBase", ray=False), {"type": "JoystickHelper"}], [
-            node("handle", rect(size=(130, 130)), [image([1, 1, 1, 0.9], "GameImg_joystickKnob", ray=False)]),
+        node("bg", rect(size=(300, 300)), [image([1, 1, 1, 0.6], "Icon_joystick_base", ray=False), {"type": "JoystickHelper"}], [
+            node("handle", rect(size=(130, 130)), [image([1, 1, 1, 0.9], "Icon_joystick_knob", ray=False)]),
         ]),
     ])
     opers = node("opers", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 360)), [], [
@@ -220,7 +220,9 @@ def hud():
             {"type": "ParticleSystem", "fields": {"playOnAwake": False, "looping": False, "duration": 0.3, "burstCount": 12,
                                                   "rateOverTime": 0, "startLifetime": 1.0, "startSpeed": 400,
                                                   "startSize": 24, "startColor": ACCENT, "shapeAngle": 60}},
-            {"type": "ParticlePath", "fields": {"DestroyDistance": 8, "CheckPosDistance": 16}}]),
+            {"type": "ParticlePath", "fields": {"DestroyDistance": 8, "CheckPosDistance": 16}},
+            # The burst is drawn on the HUD canvas, in order with the widgets.
+            {"type": "UIParticle", "fields": {"color": WHITE, "sprite": "GameImg_particleDot"}}]),
     ])
     mask = node("img_mask", rect(**STRETCH), [image([1, 1, 1, 0], ray=False)], active=False)
     comp = {"type": "GameView", "fields": {
@@ -253,7 +255,7 @@ def level_up():
                                              "_rewardStarText": ref("Content/reward/stars")}}
     return screen("LevelUpView", comp, [panel([
         title("UI_LevelUp_Title"),
-        node("badge", rect(size=(220, 220)), [image(WHITE, "GameImg_star", ray=False)],
+        node("badge", rect(size=(220, 220)), [image(WHITE, "Icon_star", ray=False)],
              [fill_label("level", "1", 96)], pos=(0, 90)),
         node("reward", rect(size=(600, 80)), [], [
             node("label", rect(amin=(0, 0), amax=(0.7, 1), size=(0, 0)), text("UI_LevelUp_Reward", 36, "UI_LevelUp_Reward")),
@@ -278,7 +280,7 @@ def map_view():
     comp = {"type": "MapVew", "fields": {"_content": ref("Content"), "_animType": 2, "btn_close": ref("Content/btn_close")}}
     return screen("MapView", comp, [panel([
         title("UI_Map_Title"),
-        node("map", rect(size=(780, 1100)), [image(WHITE, "GameImg_map", ray=False)], pos=(0, -30)),
+        node("map", rect(size=(780, 1100)), [image(WHITE, "Icon_map", ray=False)], pos=(0, -30)),
         button("btn_close", WHITE, (90, 90), (-20, -20), amin=(1, 1), pivot=(1, 1), sprite="GameImg_btnClose"),
     ], size=(900, 1400))])
 
@@ -303,7 +305,7 @@ def main_view():
 
 
 def game_guide():
-    fingers = [node(n, rect(size=(120, 120)), [image(WHITE, "GameImg_hand" + n[0].upper() + n[1:], ray=False)], active=False)
+    fingers = [node(n, rect(size=(120, 120)), [image(WHITE, "Icon_hand_" + n, ray=False)], active=False)
                for n in ("rightDown", "leftDown", "rightUp", "leftUp")]
     return {"name": "UI_GameGuide", "layer": 5,
             "components": [rect(**STRETCH), {"type": "UIGuideCtrl", "fields": {"hand": ref("hand")}}],

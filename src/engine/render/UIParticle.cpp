@@ -35,6 +35,11 @@ constexpr std::array<Vector2, 4> kUV = {Vector2{0, 1}, Vector2{0, 0}, Vector2{1,
 
 }  // namespace
 
+void UIParticle::Awake() {
+  Graphic::Awake();
+  if (!sprite_ && !spriteLocation_.empty()) sprite_ = Sprite::Load(spriteLocation_);
+}
+
 void UIParticle::OnEnable() {
   if (auto* ps = GetComponent<ParticleSystem>()) ps->SetDrawnOnCanvas(true);
 }
@@ -48,6 +53,7 @@ void UIParticle::AddTo(UIMesh& mesh, float alpha) const {
   if (!ps) return;
   const float unit = transform()->lossyScale().x;
   const Color tint = color();
+  const std::shared_ptr<const Texture>& picture = sprite_ && sprite_->texture ? sprite_->texture : SoftDot();
   for (const Particle& p : ps->particles()) {
     Vector3 at = ps->WorldPosition(p);
     float h = ps->SizeOf(p) * unit * 0.5f;
@@ -55,7 +61,7 @@ void UIParticle::AddTo(UIMesh& mesh, float alpha) const {
     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha};
     std::array<Vector2, 4> corners = {Vector2{at.x - h, at.y - h}, Vector2{at.x - h, at.y + h},
                                       Vector2{at.x + h, at.y + h}, Vector2{at.x + h, at.y - h}};
-    mesh.AddQuad(corners, kUV, c, UISource::Texture, SoftDot());
+    mesh.AddQuad(corners, kUV, c, UISource::Texture, picture);
   }
 }
 

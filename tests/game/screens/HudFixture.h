@@ -132,7 +132,7 @@ class HudTest : public SessionTest {
     for (const char* name : {"GameView", "GameGuide", "GamePause", "LevelUpView", "NetErrView", "MapView", "GameOver"})
       pkg_.Add("ui", std::string("UI_") + name, engine::AssetKind::Template,
                orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
-    // Every picture of the look, named as the package names them ("GameImg_coin", "Icon_ico_task2").
+    // Every picture of the look, named as the package names them ("Icon_coin", "Icon_ico_task2").
     for (const char* folder : {"GameImg", "Icon"}) {
       const std::filesystem::path dir = orefield::test::SourcePath(std::string("assets/") + folder);
       if (!std::filesystem::exists(dir)) continue;
