@@ -20,11 +20,6 @@
 namespace engine {
 namespace {
 
-std::array<Vector2, 4> ScreenCorners(RectTransform& rt) {
-  std::array<Vector3, 4> w = rt.GetWorldCorners();
-  return {Vector2{w[0].x, w[0].y}, Vector2{w[1].x, w[1].y}, Vector2{w[2].x, w[2].y}, Vector2{w[3].x, w[3].y}};
-}
-
 
 Color WithAlpha(Color c, float alpha) {
   c.a *= alpha;
@@ -56,6 +51,31 @@ void UIMeshBuilder::Build(UIMesh& mesh) {
   }
 }
 
+std::vector<Canvas*> UIMeshBuilder::WorldCanvases() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : Canvas::All()) {
+    if (c->IsDestroyed() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    if (c->renderMode() == RenderMode::WorldSpace) out.push_back(c);
+  }
+  return out;
+}
+
+void UIMeshBuilder::BuildInCanvasPlane(Canvas& canvas, UIMesh& mesh) {
+  mesh.Clear();
+  canvas.Refresh();
+  toPlane_ = canvas.transform()->worldToLocalMatrix();
+  AddTree(canvas.transform(), mesh);
+  toPlane_.reset();
+}
+
+std::array<Vector2, 4> UIMeshBuilder::Corners(RectTransform& rt) const {
+  std::array<Vector3, 4> w = rt.GetWorldCorners();
+  if (toPlane_) {
+    for (Vector3& p : w) p = toPlane_->MultiplyPoint(p);
+  }
+  return {Vector2{w[0].x, w[0].y}, Vector2{w[1].x, w[1].y}, Vector2{w[2].x, w[2].y}, Vector2{w[3].x, w[3].y}};
+}
+
 void UIMeshBuilder::AddTree(Transform* t, UIMesh& mesh) const {
   GameObject* go = t->gameObject();
   if (go->IsDestroyed() || !go->activeInHierarchy()) return;
@@ -63,7 +83,17 @@ void UIMeshBuilder::AddTree(Transform* t, UIMesh& mesh) const {
   std::optional<Rect> outerClip = mesh.clip();
   for (RectMask2D* mask : go->GetComponents<RectMask2D>()) {
     if (!mask->isActiveAndEnabled()) continue;
-    Rect r = mask->ScreenRect();
+    // Cut in the plane the quads are built in (the screen, or a world canvas's own).
+    Rect r;
+    if (RectTransform* rt = mask->GetComponent<RectTransform>()) {
+      std::array<Vector2, 4> c = Corners(*rt);
+      Vector2 lo = c[0], hi = c[0];
+      for (Vector2 p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      }
+      r = Rect::MinMax(lo, hi);
+    }
     if (const std::optional<Rect>& c = mesh.clip()) {
       Vector2 lo{std::max(r.xMin(), c->xMin()), std::max(r.yMin(), c->yMin())};
       Vector2 hi{std::min(r.xMax(), c->xMax()), std::min(r.yMax(), c->yMax())};
@@ -102,7 +132,7 @@ void UIMeshBuilder::AddImage(Image& image, float alpha, UIMesh& mesh) const {
   Color color = WithAlpha(image.color(), alpha);
   float fill = image.fillAmount();
   if (color.a <= 0.0f || fill <= 0.0f) return;
-  std::array<Vector2, 4> c = ScreenCorners(*image.rectTransform());
+  std::array<Vector2, 4> c = Corners(*image.rectTransform());
   const auto& sprite = image.sprite();
   const std::shared_ptr<const Texture> texture = sprite ? sprite->texture : nullptr;
   // Cells of the picture as fractions of the rectangle (x from the left, y from the bottom) with
@@ -160,13 +190,13 @@ void UIMeshBuilder::AddImage(Image& image, float alpha, UIMesh& mesh) const {
 void UIMeshBuilder::AddRawImage(RawImage& image, float alpha, UIMesh& mesh) const {
   Color color = WithAlpha(image.color(), alpha);
   if (color.a <= 0.0f) return;
-  mesh.AddQuad(ScreenCorners(*image.rectTransform()), kFullUV, color, UISource::Texture, image.texture());
+  mesh.AddQuad(Corners(*image.rectTransform()), kFullUV, color, UISource::Texture, image.texture());
 }
 
 void UIMeshBuilder::AddText(Text& text, float alpha, UIMesh& mesh) const {
   Color color = WithAlpha(text.color(), alpha);
   if (!font_ || !atlas_ || text.text().empty() || color.a <= 0.0f || text.fontSize() <= 0) return;
-  std::array<Vector2, 4> c = ScreenCorners(*text.rectTransform());
+  std::array<Vector2, 4> c = Corners(*text.rectTransform());
   Vector2 xAxis = c[3] - c[0];
   Vector2 yAxis = c[1] - c[0];
   Vector2 box{xAxis.Magnitude(), yAxis.Magnitude()};

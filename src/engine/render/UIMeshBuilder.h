@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/UIMesh.h"
 
 namespace engine {
@@ -11,6 +14,7 @@ class Font;
 class GlyphAtlas;
 class Image;
 class RawImage;
+class RectTransform;
 class Text;
 class Transform;
 
@@ -24,7 +28,8 @@ class Transform;
 /// are laid out in their rectangle with their own alignment, wrapped to its width, with glyphs from
 /// the atlas. Without a font texts are left out. A RectMask2D cuts everything from its object down
 /// to its screen rectangle (inside the masks above it).
-/// Only overlay canvases draw in this version (a camera canvas without a camera counts as one).
+/// Overlay canvases draw on the screen (a camera canvas without a camera counts as one); a world
+/// canvas is built alone, in its own plane, for the 3D pass to place with its world matrix.
 class UIMeshBuilder {
  public:
   /// Both may be null: texts are then left out.
@@ -34,6 +39,11 @@ class UIMeshBuilder {
   static std::vector<Canvas*> DrawOrder();
   /// Clear the mesh and fill it with every canvas of DrawOrder.
   void Build(UIMesh& mesh);
+  /// The root world-space canvases that draw, in enable order.
+  static std::vector<Canvas*> WorldCanvases();
+  /// Clear the mesh and fill it with one canvas, corners in the canvas's local units (its x and
+  /// y; the plane z = 0): the canvas's localToWorldMatrix places them in the world.
+  void BuildInCanvasPlane(Canvas& canvas, UIMesh& mesh);
 
   void AddImage(Image& image, float alpha, UIMesh& mesh) const;
   void AddRawImage(RawImage& image, float alpha, UIMesh& mesh) const;
@@ -41,9 +51,12 @@ class UIMeshBuilder {
 
  private:
   void AddTree(Transform* t, UIMesh& mesh) const;
+  std::array<Vector2, 4> Corners(RectTransform& rt) const;
 
   Font* font_;
   GlyphAtlas* atlas_;
+  // While a world canvas is built: world to canvas-local units.
+  std::optional<Matrix4x4> toPlane_;
 };
 
 }  // namespace engine

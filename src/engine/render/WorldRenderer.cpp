@@ -22,8 +22,11 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/UIMesh.h"
+#include "engine/render/UIMeshBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
@@ -219,11 +222,12 @@ struct WorldRenderer::Impl {
     std::weak_ptr<Texture> source;
     GLuint fbo = 0, color = 0, depth = 0;
   };
-  // Something transparent, drawn after the opaque pass from far to near.
+  // Something transparent, drawn after the opaque pass from far to near: a mesh or a world canvas.
   struct Transparent {
     float distance;
     const MeshRenderer* renderer;
     const Mesh* mesh;
+    Canvas* canvas = nullptr;
   };
 
   Font* font = nullptr;
@@ -248,6 +252,7 @@ struct WorldRenderer::Impl {
   std::vector<Instance> shadows;
   std::vector<Transparent> transparent;
   std::vector<Vertex> dynamicVerts;
+  UIMesh canvasMesh;
 
   void SetIdentityInstance() {
     // Instance attributes off: the model and normal matrices are identity constants.
@@ -440,6 +445,7 @@ struct WorldRenderer::Impl {
   void DrawLines(const Camera& cam, Vector3 camPos);
   void DrawParticles(const Camera& cam, Vector3 camPos);
   void DrawLabels(const Camera& cam, Vector3 camPos);
+  void DrawCanvas(Canvas& canvas);
 };
 
 WorldRenderer::WorldRenderer(Font* font, Options options) : impl_(std::make_unique<Impl>()) {
@@ -649,11 +655,22 @@ void WorldRenderer::Impl::DrawCamera(const Camera& cam, int width, int height, G
   DrawLines(cam, camPos);
   DrawParticles(cam, camPos);
 
-  // Transparent meshes, far to near.
+  // World canvases are blended like transparent meshes, sorted with them by their origin.
+  for (Canvas* canvas : UIMeshBuilder::WorldCanvases()) {
+    if (Visible(cam, *canvas)) {
+      transparent.push_back({Vector3::Distance(canvas->transform()->position(), camPos), nullptr, nullptr, canvas});
+    }
+  }
+
+  // Transparent meshes and canvases, far to near.
   std::sort(transparent.begin(), transparent.end(),
             [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
   std::vector<Instance> one(1);
   for (const Transparent& tr : transparent) {
+    if (tr.canvas) {
+      DrawCanvas(*tr.canvas);
+      continue;
+    }
     auto it = meshes.find(tr.mesh);
     if (it == meshes.end()) continue;
     UseMaterial(*tr.renderer->sharedMaterial(), white);
@@ -663,6 +680,34 @@ void WorldRenderer::Impl::DrawCamera(const Camera& cam, int width, int height, G
   DrawLabels(cam, camPos);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void WorldRenderer::Impl::DrawCanvas(Canvas& canvas) {
+  UIMeshBuilder(font, font ? &atlas : nullptr).BuildInCanvasPlane(canvas, canvasMesh);
+  if (canvasMesh.batches().empty()) return;
+  const Matrix4x4& toWorld = canvas.transform()->localToWorldMatrix();
+  const std::vector<UIVertex>& verts = canvasMesh.vertices();
+  const std::vector<uint32_t>& indices = canvasMesh.indices();
+  glUniform4f(colorLoc, 1, 1, 1, 1);
+  glUniform4f(uvLoc, 1, 1, 0, 0);
+  for (const UIBatch& b : canvasMesh.batches()) {
+    dynamicVerts.clear();
+    for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+      const UIVertex& v = verts[indices[i]];
+      dynamicVerts.push_back({toWorld.MultiplyPoint({v.position.x, v.position.y, 0}), Vector3::Up(), v.uv, v.color});
+    }
+    GLuint tex = white;
+    if (b.source == UISource::Glyphs) {
+      SyncAtlas();
+      tex = atlasTexture;
+    } else if (b.source == UISource::Texture) {
+      tex = TextureFor(b.texture, white);
+    }
+    glUniform1i(modeLoc, b.source == UISource::Glyphs ? kGlyphs : kUnlit);
+    glUniform1i(texturedLoc, tex != white ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    DrawDynamic(GL_TRIANGLES);
+  }
 }
 
 void WorldRenderer::Impl::DrawLines(const Camera& cam, Vector3 camPos) {

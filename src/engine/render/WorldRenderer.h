@@ -10,7 +10,8 @@ class Font;
 /// Draws the 3D world with OpenGL 3.3 core (or OpenGL ES 3.0): every enabled camera, those with a
 /// target texture first, each group in the order of its depth. A camera draws the objects of the
 /// layers it sees: opaque meshes (objects sharing a mesh and a material in one instanced call),
-/// blob shadows, lines, particles, world labels, then transparent things back to front.
+/// blob shadows, lines, particles, then transparent meshes and world-space canvases back to front
+/// (depth tested, not written), then world labels.
 ///
 /// Needs a current GL context from construction to destruction; headless runs make none, and so
 /// create no GL object.

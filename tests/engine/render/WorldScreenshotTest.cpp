@@ -27,6 +27,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "support/OffscreenWindow.h"
 #include "support/TestEngine.h"
@@ -338,6 +340,35 @@ TEST_F(WorldScreenshotTest, ACanvasParticleSystemDrawsOnItsCanvasNotInTheWorld) 
   Shoot();
   EXPECT_TRUE(Near(At(60, kHeight - 60), {255, 0, 0}, 10)) << At(60, kHeight - 60);
   EXPECT_TRUE(Near(At(60, kHeight - 100), {0, 0, 51})) << At(60, kHeight - 100);
+}
+
+TEST_F(WorldScreenshotTest, AWorldCanvasDrawsInTheWorldAndANearerBoxHidesIt) {
+  MakeEnvironment(te.scene());
+  Camera* cam = MakeCamera(te.scene(), {0, 0, -5}, {0, 0, 0});
+  MakeBox(te.scene(), "Wall", {0, 0, 3}, {6, 6, 1}, Unlit(Color::Blue()));
+  // A 200 x 100 unit canvas scaled to 2 x 1 world units, turned a little about the vertical axis
+  // so its quads are really placed by its world matrix.
+  RectTransform* sign = uitest::MakeRect(te.scene(), nullptr, "Sign", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                         {200, 100});
+  sign->gameObject()->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+  sign->SetSizeDelta({200, 100});  // an overlay canvas sized it to the screen until now
+  Transform* st = sign->transform();
+  st->SetPosition({0, 0, 0});
+  st->SetEulerAngles({0, -30, 0});  // its right edge turns away from the camera
+  st->SetLocalScale({0.01f, 0.01f, 0.01f});
+  RectTransform* fill = uitest::MakeRect(te.scene(), st, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+  fill->gameObject()->AddComponent<Image>()->SetColor(Color::Green());
+  Shoot();
+  // Inside the turned rectangle, above it, and past its right edge (which unturned would reach there).
+  Vector3 inside = st->TransformPoint({90, 40, 0});
+  EXPECT_TRUE(Near(AtWorld(*cam, inside), {0, 255, 0})) << AtWorld(*cam, inside);
+  EXPECT_TRUE(Near(AtWorld(*cam, {0, 0.7f, 0}), {0, 0, 255})) << AtWorld(*cam, {0, 0.7f, 0});
+  EXPECT_TRUE(Near(AtWorld(*cam, st->TransformPoint({115, 0, 0})), {0, 0, 255}));
+
+  MakeBox(te.scene(), "Crate", {0, 0, -1.5f}, {0.6f, 0.6f, 0.6f}, Unlit(Color::Red()));
+  Shoot();
+  EXPECT_TRUE(Near(AtWorld(*cam, {0, 0, -1.8f}), {255, 0, 0})) << AtWorld(*cam, {0, 0, -1.8f});
+  EXPECT_TRUE(Near(AtWorld(*cam, inside), {0, 255, 0})) << "the rest of the sign still shows";
 }
 
 // The same world drawn by the ES 3.0 flavour of the shaders in a GLES context, as on phones.
