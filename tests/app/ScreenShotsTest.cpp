@@ -38,6 +38,7 @@
 #include "resources/ObjectPoolMgr.h"
 #include "support/TestEngine.h"
 #include "support/framework/ScreenHarness.h"
+#include "support/ScratchSaveFolder.h"
 
 namespace orefield::test {
 namespace {
@@ -54,17 +55,6 @@ constexpr int kHeight = 960;
 /// are written there as <screen>_<language>.png (the README shows them from docs/screens).
 class ScreenShotsTest : public ::testing::TestWithParam<const char*> {
  protected:
-  ScreenShotsTest() {
-    dir_ = fs::temp_directory_path() / ("orefield-shots-" + std::to_string(::getpid()) + "-" + GetParam());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
-  }
-  ~ScreenShotsTest() override {
-    engine::Application::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   void SetUp() override {
     window_ = engine::Window::TryOpen("shots", kWidth, kHeight);
     if (!window_) GTEST_SKIP() << "SDL's offscreen driver gives no OpenGL 3.3 window here";
@@ -173,7 +163,8 @@ class ScreenShotsTest : public ::testing::TestWithParam<const char*> {
   TestEngine te;
   ScreenHarness h{te};
   std::unique_ptr<engine::Window> window_;
-  fs::path dir_;
+  ScratchSaveFolder folder_{std::string("shots-") + GetParam()};
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_P(ScreenShotsTest, TheHudOverTheLevelAndTheSmallScreensShowRealTexts) {

@@ -29,6 +29,7 @@
 #include "platform/PlatformHelper.h"
 #include "resources/ObjectPoolMgr.h"
 #include "support/TestEngine.h"
+#include "support/ScratchSaveFolder.h"
 #include "support/framework/ScreenHarness.h"
 
 namespace orefield::test {
@@ -45,17 +46,6 @@ using persistence::XYZ;
 /// and launches that end the way a quit does, so that the next launch reads the same folder.
 class ShippedLevelTest : public ::testing::Test {
  protected:
-  ShippedLevelTest() {
-    dir_ = fs::temp_directory_path() / ("orefield-level-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
-  }
-  ~ShippedLevelTest() override {
-    engine::Application::SetPersistentDataPath("");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   void SetUp() override {
     ASSERT_TRUE(PrepareServices(CommandLine{}));
     engine::AssetPaths::SetRoot({});
@@ -121,8 +111,8 @@ class ShippedLevelTest : public ::testing::Test {
 
   TestEngine te;
   ScreenHarness h{te};
-  fs::path dir_;
-  static inline int counter_ = 0;
+  ScratchSaveFolder folder_{"level"};
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(ShippedLevelTest, TheFirstLaunchSavesFieldOnesRocksAndLaterLaunchesRestoreTheSave) {

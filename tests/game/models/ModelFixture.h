@@ -16,6 +16,7 @@
 #include "platform/EditorPlatform.h"
 #include "platform/PlatformHelper.h"
 #include "support/TestEngine.h"
+#include "support/ScratchSaveFolder.h"
 #include "support/TestPackage.h"
 #include "support/framework/ScreenHarness.h"
 
@@ -106,18 +107,6 @@ class ModelTest : public ::testing::Test {
   // 2023-11-14 22:13:20 UTC: the screen harness's clock.
   static constexpr int64_t kStartMs = 1'700'000'000'000;
 
-  ModelTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orefield-models-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
-  }
-  ~ModelTest() override {
-    engine::Application::SetPersistentDataPath("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
 
   void SetUp() override {
     framework::uitest::RegisterProbes();
@@ -162,8 +151,8 @@ class ModelTest : public ::testing::Test {
   }
 
   bool loadTables_ = true;
-  std::filesystem::path dir_;
-  static inline int counter_ = 0;
+  orefield::test::ScratchSaveFolder folder_{"models"};
+  const std::filesystem::path& dir_ = folder_.path();
   orefield::test::TestEngine te;
   orefield::test::ScreenHarness h{te};
   TimelinePlatform* platform_ = nullptr;
