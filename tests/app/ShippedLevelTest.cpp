@@ -181,7 +181,13 @@ TEST_F(ShippedLevelTest, TenMinutesWithoutInputKeepTheObjectCountAndMemoryFlat) 
   const long memory = ResidentKb();
   te.Frames(36000);  // ten minutes of 1/60 s frames
   EXPECT_EQ(te.scene().objectCount(), objects);
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer keeps freed blocks in quarantine, so the resident size grows with every
+  // frame's churn; there its leak check, not the resident size, tells whether memory is lost.
+  (void)memory;
+#else
   EXPECT_LT(ResidentKb() - memory, 8 * 1024) << "kB grown";
+#endif
   EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
 }
 
