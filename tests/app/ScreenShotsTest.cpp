@@ -80,15 +80,7 @@ class ScreenShotsTest : public ::testing::TestWithParam<const char*> {
     tables.DailyQuestConfigItems.clear();
   }
 
-  bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      te.Frames(1);
-      h.clock().Advance(16);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) { return h.RunUntil(done, realSeconds); }
   /// Frames for half a second of game time and of real time: opening animations and pictures.
   void Settle() {
     for (int i = 0; i < 30; ++i) {

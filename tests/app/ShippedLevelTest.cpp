@@ -80,15 +80,7 @@ class ShippedLevelTest : public ::testing::Test {
     te.Frames(2);
     Models().Reset();
   }
-  bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      te.Frames(1);
-      h.clock().Advance(16);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) { return h.RunUntil(done, realSeconds); }
   game::GameBoard& board() { return *Models().Game().gameBoard; }
   static std::vector<int32_t> RockIds() {
     std::vector<int32_t> ids;

@@ -95,4 +95,14 @@ bool ScreenHarness::Open(std::string key, framework::ViewType type, std::optiona
   }
 }
 
+bool ScreenHarness::RunUntil(const std::function<bool()>& done, double realSeconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    te_.Frames(1);
+    clock_->Advance(16);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return done();
+}
+
 }  // namespace orefield::test

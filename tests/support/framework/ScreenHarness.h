@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,10 @@ class ScreenHarness {
   UIHarness& ui() { return ui_; }
   framework::UIManager& manager() { return framework::UIManager::Instance(); }
   engine::ManualWallClock& clock() { return *clock_; }
+
+  /// Frames of 16 ms on the harness clock until the condition holds or the real seconds run out;
+  /// package loads finish on worker threads, so real time passes between frames. True when it held.
+  bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0);
 
   /// A template file of the built-in resources folder, by path without extension ("Tip/MsgTip").
   void AddResource(const std::string& path, std::string_view json);
