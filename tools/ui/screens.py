@@ -600,7 +600,7 @@ def player_display():
         world("ground", mesh("Cylinder", "Accent"), pos=(0, -0.03, 0), scale=(1.4, 0.06, 1.4)),
     ])
     anim = {"type": "Animator", "fields": {"parameters": ["walk", "run", "drive", "carry"]}}
-    return world("Item_PlayerDisplay", [anim, {"type": "PlayerDisplayItem", "fields": {"_animtor": ref("Item_PlayerDisplay")}}],
+    return world("Item_PlayerDisplay", [anim, {"type": "PlayerDisplayItem", "fields": {"_animtor": ref("")}}],
                  [model, preview_camera((0, 1.0, -3.6), (0, 0, 0), 40)], pos=(-40, 0, 0), rot=(0, 0, 0))
 
 

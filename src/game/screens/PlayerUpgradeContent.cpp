@@ -16,6 +16,7 @@
 #include "game/screens/AttrValueText.h"
 #include "game/screens/PreviewLoader.h"
 #include "game/screens/UIImages.h"
+#include "game/world/WorkerSkin.h"
 #include "localization/LocalizationUtil.h"
 #include "platform/LogMgr.h"
 #include "platform/PlatformHelper.h"
@@ -228,10 +229,7 @@ void PlayerSkinContent::Show() {
       }
       PlaceSwatch(*swatch, static_cast<int>(i));
       if (engine::Transform* colour = swatch->transform()->Find("Color")) {
-        if (auto* image = colour->GetComponent<engine::Image>()) {
-          const game::SkinColor c = colours[i];
-          image->SetColor({c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f});
-        }
+        if (auto* image = colour->GetComponent<engine::Image>()) image->SetColor(game::ToColor(colours[i]));
       }
       if (auto* button = swatch->GetComponent<engine::Button>()) {
         const auto index = static_cast<int32_t>(i);

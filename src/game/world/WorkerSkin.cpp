@@ -5,13 +5,15 @@
 
 namespace game {
 
+engine::Color ToColor(SkinColor color) {
+  return {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f, static_cast<float>(color.b) / 255.0f,
+          static_cast<float>(color.a) / 255.0f};
+}
+
 void ApplySkinColor(engine::Transform& character, SkinColor color) {
   engine::Transform* body = character.Find("model/look");
   auto* renderer = body ? body->GetComponent<engine::MeshRenderer>() : nullptr;
-  if (!renderer) return;
-  constexpr float kScale = 1.0f / 255.0f;
-  renderer->material()->SetColor("_BaseColor", {static_cast<float>(color.r) * kScale, static_cast<float>(color.g) * kScale,
-                                                static_cast<float>(color.b) * kScale, static_cast<float>(color.a) * kScale});
+  if (renderer) renderer->material()->SetColor("_BaseColor", ToColor(color));
 }
 
 void ApplyPlayerSkinColor(engine::Transform& character) {
