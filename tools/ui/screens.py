@@ -315,6 +315,11 @@ def game_guide():
 
 # ---- Booster, profile, daily-quest and area-unlock screens -----------------------------------------
 
+def solid_panel(children, size):
+    # These panels carry whole lists and a preview: an opaque ground keeps the HUD from showing through.
+    return node("Content", rect(size=size), [image([0.21, 0.22, 0.28, 1], "GameImg_panel")], children)
+
+
 def close_x(name="btn_close"):
     return button(name, WHITE, (100, 100), (-18, -18), amin=(1, 1), pivot=(1, 1), sprite="GameImg_btnClose")
 
@@ -344,7 +349,7 @@ def prop_view():
         "_content": ref("Content"), "_animType": 1, "_closeBtn": ref("Content/btn_close"),
         "_desText": ref("Content/Des"), "_timeText": ref("Content/time/Text"), "_nameText": ref("Content/Title"),
         "_adBtn": ref("Content/btn_ad"), "_propImage": ref("Content/PreviewBg/Preview")}}
-    return screen("PropView", comp, [panel([
+    return screen("PropView", comp, [solid_panel([
         label("Title", "", 56, (800, 90), (0, -40), amin=(0.5, 1), pivot=(0.5, 1)),
         preview_image("Preview", (440, 440), (0, 230)),
         label("Des", "", 36, (780, 150), (0, -70)),
@@ -355,7 +360,7 @@ def prop_view():
                             pos=(40, 0))]),
         button("btn_close", [0, 0, 0, 0], (420, 84), (0, 60), amin=(0.5, 0), pivot=(0.5, 0),
                children=[fill_label("Text", "UI_NoThanks", 34, "UI_NoThanks")]),
-    ], size=(880, 1180))])
+    ], (880, 1180))])
 
 
 def unlock_area_view():
@@ -370,7 +375,7 @@ def unlock_area_view():
                       active=active, children=[
                           picture("coin", "Icon_coin", (64, 64), (48, 0), amin=(0, 0.5)),
                           node("CostText", rect(amin=(0, 0), amax=(1, 1), size=(-110, 0)), text("0", 46), pos=(40, 0))])
-    return screen("UnlockAreaView", comp, [panel([
+    return screen("UnlockAreaView", comp, [solid_panel([
         title("AreaUI_Text1"),
         close_x(),
         picture("Icon", "Icon_ico_task7", (220, 220), (0, 190)),
@@ -380,7 +385,7 @@ def unlock_area_view():
         button("btn_ad", BLUE, (460, 124), (0, 56), amin=(0.5, 0), pivot=(0.5, 0), children=[
             ad_mark(), node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-110, 0)), text("FREE", 44, "FREE"), pos=(40, 0))]),
         label("Max", "UI_Max", 60, (460, 124), (0, 130), key="UI_Max", amin=(0.5, 0), pivot=(0.5, 0), active=False),
-    ], size=(860, 900))])
+    ], (860, 900))])
 
 
 def list_view(path, size, pos, rows, spacing=16, amin=(0.5, 0), pivot=(0.5, 0)):
@@ -420,7 +425,7 @@ def quest_row(path):
         # The cover takes the taps of a quest that cannot be claimed.
         node("Mask", rect(size=(230, 100), **claim_box), [image(WHITE, "GameImg_btnGrey")],
              [fill_label("Text", "UI_Claim", 36, "UI_Claim")], pos=(-24, 0)),
-        node("Claimed", rect(size=(230, 100), **claim_box), [image(GREEN, "GameImg_panelDark", ray=False)],
+        node("Claimed", rect(size=(230, 100), **claim_box), [image([0.28, 0.62, 0.32, 1], "GameImg_panel", ray=False)],
              [fill_label("Text", "UI_Claimed", 34, "UI_Claimed")], pos=(-24, 0), active=False),
     ])
 
@@ -443,7 +448,7 @@ def daily_quest_view():
         "_content": ref("Content"), "_animType": 2, "_closeBtn": ref("Content/btn_close"), "_loopList": ref(lst),
         "_countdownText": ref("Content/Countdown"), "_moneyText": ref("Content/money/Text"),
         "_animTarget": ref("Content/money/coin"), "_coinAnimItem": ref("Content/coinFlight")}}
-    return screen("DailyQuestView", comp, [panel([
+    return screen("DailyQuestView", comp, [solid_panel([
         title("UI_DailyQuest_Title"),
         close_x(),
         node("money", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(360, 84)), [image(WHITE, "GameImg_panelDark", ray=False)], [
@@ -452,7 +457,7 @@ def daily_quest_view():
         label("Countdown", "", 34, (820, 60), (0, -240), amin=(0.5, 1), pivot=(0.5, 1)),
         list_view(lst, (900, 1150), (0, 36), [quest_row(lst + "/content/DailyQuestItem")]),
         coin_flight("coinFlight"),
-    ], size=(960, 1560))])
+    ], (960, 1560))])
 
 
 def upgrade_row(path):
@@ -529,13 +534,13 @@ def individuation_view():
         node("Layout", rect(size=(450, 300)), [], [swatch], pos=(0, -380)),
     ], active=False)
     skin_tab["children"][1]["scale"] = [1.6, 1.6, 1]
-    return screen("IndividuationView", comp, [panel([
+    return screen("IndividuationView", comp, [solid_panel([
         title("UI_Profile_Title"),
         close_x(),
         tab_button("btn_tab0", "UI_Profile_TabUpgrade", -170),
         tab_button("btn_tab1", "UI_Profile_TabSkin", 170),
         upgrade, skin_tab,
-    ], size=(1000, 1760))])
+    ], (1000, 1760))])
 
 
 # ---- The 3D previews: templates placed under "StartUp" on the preview layer (8) ---------------------
@@ -592,11 +597,19 @@ def prop_display():
 
 
 def player_display():
+    # "look" is the body the skin colour paints; the work vest, boots and helmet keep their colours.
     skin = [0.95, 0.65, 0.15, 1]
+    vest = [0.96, 0.45, 0.12, 1]
     model = world("model", children=[
-        world("look", mesh("Capsule", skin), pos=(0, 0.9, 0), scale=(0.7, 1.8, 0.5)),
-        world("helmet", mesh("Sphere", "Gold"), pos=(0, 1.72, 0), scale=(0.5, 0.32, 0.5)),
-        world("visor", mesh("Box", "Dark"), pos=(0, 1.5, 0.22), scale=(0.42, 0.14, 0.1)),
+        world("look", mesh("Capsule", skin), pos=(0, 0.95, 0), scale=(1.5, 1.5, 1.1)),  # 0.75 wide
+        world("vest", mesh("Box", vest), pos=(0, 0.95, 0), scale=(0.86, 0.62, 0.66)),
+        world("stripe", mesh("Box", "Paint"), pos=(0, 1.0, 0), scale=(0.88, 0.08, 0.68)),
+        world("bootL", mesh("Box", "Dark"), pos=(-0.18, 0.1, 0.04), scale=(0.26, 0.2, 0.4)),
+        world("bootR", mesh("Box", "Dark"), pos=(0.18, 0.1, 0.04), scale=(0.26, 0.2, 0.4)),
+        world("helmet", mesh("Sphere", "Gold"), pos=(0, 1.72, 0), scale=(0.72, 0.42, 0.72)),
+        world("brim", mesh("Cylinder", "Gold"), pos=(0, 1.62, 0.05), scale=(0.8, 0.04, 0.85)),
+        world("eyeL", mesh("Sphere", "Dark"), pos=(-0.13, 1.45, -0.27), scale=(0.09, 0.11, 0.05)),
+        world("eyeR", mesh("Sphere", "Dark"), pos=(0.13, 1.45, -0.27), scale=(0.09, 0.11, 0.05)),
         world("ground", mesh("Cylinder", "Accent"), pos=(0, -0.03, 0), scale=(1.4, 0.06, 1.4)),
     ])
     anim = {"type": "Animator", "fields": {"parameters": ["walk", "run", "drive", "carry"]}}
