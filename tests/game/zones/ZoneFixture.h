@@ -24,7 +24,7 @@ namespace game::test {
 // The world guide and the HUD tip, writing what the zones ask of them into the timeline.
 struct RecordingGuide : GuideCtrl {
   void HideGuideLine() override { Timeline().push_back("guide HideGuideLine"); }
-  void HideArrow(engine::Transform* target) override {
+  void HideArrow(engine::Ref<engine::Transform> target) override {
     Timeline().push_back("guide HideArrow " + (target ? target->gameObject()->name() : std::string("none")));
   }
 };
