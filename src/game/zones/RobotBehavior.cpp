@@ -102,8 +102,7 @@ void RobotBehavior::StartTask(RobotTaskType task) {
       targetDropPoint = ConverterInputPoint();
       GoToCollect();
       break;
-    case RobotTaskType::None:
-      break;
+    case RobotTaskType::None: break;
   }
 }
 

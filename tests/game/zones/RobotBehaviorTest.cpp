@@ -312,9 +312,18 @@ TEST_F(RobotBehaviorTest, ArrivalNeedsAnAgentThatIsThereCloseAndStill) {
       {"path pending", with([](R& r) { r.pathPending = true; }), false},
       {"too far", with([](R& r) { r.remainingDistance = 0.31f; }), false},
       {"at the stopping distance", with([](R& r) { r.remainingDistance = 0.3f; }), true},
-      {"fast with a path", with([](R& r) { r.hasPath = true, r.velocity = {0.3f, 0.0f, 0.12f}; }), false},
-      {"slow with a path", with([](R& r) { r.hasPath = true, r.velocity = {0.3f, 0.0f, 0.0f}; }), true},
-      {"fast without a path", with([](R& r) { r.velocity = {5.0f, 0.0f, 0.0f}; }), true},
+      {"fast with a path", with([](R& r) {
+         r.hasPath = true, r.velocity = {0.3f, 0.0f, 0.12f};
+       }),
+       false},
+      {"slow with a path", with([](R& r) {
+         r.hasPath = true, r.velocity = {0.3f, 0.0f, 0.0f};
+       }),
+       true},
+      {"fast without a path", with([](R& r) {
+         r.velocity = {5.0f, 0.0f, 0.0f};
+       }),
+       true},
   };
   for (const Case& c : cases) EXPECT_EQ(RobotBehavior::Arrived(c.reading), c.arrived) << c.name;
 

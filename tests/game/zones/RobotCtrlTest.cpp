@@ -65,10 +65,8 @@ TEST_F(RobotCtrlTest, EachStateWritesItsOwnBooleansOnly) {
     std::array<bool, 4> bools;  // walk run drive carry
   };
   const Case cases[] = {
-      {false, true, A::Run, {false, true, false, false}},
-      {true, true, A::CarryAndWalk, {true, false, false, true}},
-      {true, false, A::Carry, {false, false, false, true}},
-      {false, false, A::Idle, {false, false, false, false}},
+      {false, true, A::Run, {false, true, false, false}},   {true, true, A::CarryAndWalk, {true, false, false, true}},
+      {true, false, A::Carry, {false, false, false, true}}, {false, false, A::Idle, {false, false, false, false}},
       {false, true, A::Run, {false, true, false, false}},
   };
   MakeRobot(5);
