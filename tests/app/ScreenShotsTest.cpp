@@ -32,6 +32,8 @@
 #include "game/models/TaskModel.h"
 #include "game/screens/GameView.h"
 #include "game/screens/IndividuationView.h"
+#include "game/screens/PropView.h"
+#include "engine/render/Camera.h"
 #include "game/screens/RewardFlights.h"
 #include "game/world/GameBoard.h"
 #include "localization/Localization.h"
@@ -224,6 +226,61 @@ TEST_P(PanelShotsTest, TheBoosterProfileQuestAndAreaPanelsShowRealTexts) {
   OpenPanelAndShoot("DailyQuestView", framework::ViewType::Layer, std::nullopt, "DailyQuestView");
   OpenPanelAndShoot("UnlockAreaView", framework::ViewType::Panel, framework::ViewContextData(3), "UnlockAreaView");
 }
+
+/// Cyan pixels of the crystal-blue booster model (lit, so a range) inside a window rectangle
+/// given in window pixels from the bottom-left.
+int CyanPixels(const std::vector<uint8_t>& shot, int w, int hgt, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = std::max(0, y0); y <= std::min(hgt - 1, y1); ++y) {
+    for (int x = std::max(0, x0); x <= std::min(w - 1, x1); ++x) {
+      const uint8_t* px = &shot[(static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      if (px[0] < 150 && px[1] > 170 && px[2] > 190 && px[2] - px[0] > 90) ++count;
+    }
+  }
+  return count;
+}
+
+/// The booster screen's preview in one language.
+class PreviewShotTest : public PanelShotsTest {};
+
+TEST_P(PreviewShotTest, TheBoosterPreviewDrawsIntoItsPictureAndNeverIntoTheMainCamerasView) {
+  ASSERT_TRUE(h.Open("PropView", framework::ViewType::Panel, framework::ViewContextData(game::PropType::CarSpeedUp, 30.0f)));
+  engine::GameObject* startUp = engine::GameObject::Find("StartUp");
+  ASSERT_TRUE(RunUntil([&] { return startUp->transform()->childCount() > 0; }));
+  Settle();
+  auto* view = dynamic_cast<screens::PropView*>(h.manager().GetViewComp("PropView"));
+  ASSERT_NE(view, nullptr);
+  const auto corners = view->_propImage->rectTransform()->GetWorldCorners();
+  const int w = window_->pixelWidth(), hgt = window_->pixelHeight();
+  const int inPicture = CyanPixels(window_->Screenshot(), w, hgt, static_cast<int>(corners[0].x), static_cast<int>(corners[0].y),
+                                   static_cast<int>(corners[2].x), static_cast<int>(corners[2].y));
+  EXPECT_GT(inPicture, 800) << "the model in its picture";
+
+  // Without the screens, with the model set right in front of the main camera.
+  te.Get("UI").SetActive(false);
+  engine::Camera* main = engine::Camera::main();
+  ASSERT_NE(main, nullptr);
+  engine::Transform* model = view->displayGo->transform();
+  model->SetPosition(main->transform()->position() + main->transform()->forward() * 4.0f);
+  // What the level itself shows in that colour (crystal rocks), with the preview away.
+  model->gameObject()->SetActive(false);
+  Settle();
+  const int level = CyanPixels(window_->Screenshot(), w, hgt, 0, 0, w - 1, hgt - 1);
+  model->gameObject()->SetActive(true);
+  Settle();
+  const int seen = CyanPixels(window_->Screenshot(), w, hgt, 0, 0, w - 1, hgt - 1);
+  // The check can fail: a camera that drew the preview layer would show it.
+  main->SetCullingMask(-1);
+  Settle();
+  const int withLayer = CyanPixels(window_->Screenshot(), w, hgt, 0, 0, w - 1, hgt - 1);
+  main->SetCullingMask(~(1 << kPreviewLayer));
+  EXPECT_LE(std::abs(seen - level), 30) << "the main camera does not draw the preview layer";
+  EXPECT_GT(withLayer, seen + 800);
+  te.Get("UI").SetActive(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(English, PreviewShotTest, ::testing::Values("en"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, PanelShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
                          [](const auto& info) { return std::string(info.param); });

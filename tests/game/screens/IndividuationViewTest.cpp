@@ -8,6 +8,7 @@
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/PlayerModel.h"
+#include "game/world/PlayerCtrl.h"
 #include "game/screens/IndividuationView.h"
 #include "game/screens/PreviewLoader.h"
 #include "persistence/StorageModel.h"
@@ -189,6 +190,28 @@ TEST_F(IndividuationViewTest, ThePreviewStandsUnderStartUpInBothTabsAndGoesWithT
   h.manager().CloseView("IndividuationView");
   te.Seconds(0.5);
   EXPECT_EQ(Previews(), 0);
+}
+
+TEST_F(IndividuationViewTest, ShownAgainWhileOpenItKeepsOnePreviewAndItsRows) {
+  Open();
+  ASSERT_TRUE(Until([&] { return view().displayGo.Get() != nullptr; }));
+  engine::GameObject* firstRow = Row(0).gameObject();
+  ASSERT_TRUE(h.Open("IndividuationView", framework::ViewType::Layer));
+  EXPECT_EQ(Showing("IndividuationView"), 1u);
+  Until([] { return false; }, 0.5);
+  EXPECT_EQ(Previews(), 1);
+  EXPECT_NE(view().displayGo.Get(), nullptr);
+  EXPECT_EQ(Row(0).gameObject(), firstRow);
+  EXPECT_EQ(view()._skinContent->_layout->childCount(), 1) << "the skin tab is built on its first showing only";
+}
+
+TEST_F(IndividuationViewTest, TheWorkerTakesTheSavedColourWhenItStarts) {
+  Models().Player().ChangeColorIdx(5);
+  auto* worker = te.scene().CreateGameObject("Worker2")->AddComponent<PlayerCtrl>();
+  auto* body = te.scene().CreateGameObject("model", worker->transform());
+  te.scene().CreateGameObject("look", body->transform())->AddComponent<engine::MeshRenderer>();
+  te.Frames(1);
+  EXPECT_EQ(BodyColor(*worker->transform()), (engine::Color{249 / 255.0f, 218 / 255.0f, 197 / 255.0f, 1.0f}));
 }
 
 class ProfileGuideTest : public IndividuationViewTest {
