@@ -163,6 +163,8 @@ TEST_F(ShippedSaleTest, ARelaunchRestoresTheTruckLoadTheWaitingPileAndThePileAmo
   EXPECT_EQ(pile->addMoneyNum, first);
   EXPECT_EQ(sale->max_progress, 15);
   EXPECT_EQ(sale->progressText, "15/15");
+  ASSERT_TRUE(sale->text_progress);
+  EXPECT_EQ(sale->text_progress->text(), "15/15");
   // Restored at its capacity, the load is sold right after the first arrival.
   ASSERT_TRUE(RunUntil([&] { return pile->addMoneyNum > first; }, 4.0));
   EXPECT_TRUE(game().onSaleOres.empty());
