@@ -214,3 +214,35 @@ TEST_F(StepMachineTest, APendingUpgradeSideStepPointsAtTheCarUpgradeBuildingAndL
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(GuideTest, TheUpgradeStepsOpenTheVehicleUpgradePanelAndStep10017TheAssistantOffice) {
+  for (const char* view : {"UpgradeView", "AssistantView"}) {
+    h.manager().AddViewConf(view, framework::ViewConf(30, "Resources", std::string("UI_") + view));
+    h.AddResource(std::string("UI_") + view, framework::uitest::ScreenJson(view));
+  }
+  auto& ui = framework::UIManager::Instance();
+  for (int32_t step : {10009, 10010, 10011, 10012, 10017}) {
+    SCOPED_TRACE(step);
+    const char* view = step == 10017 ? "AssistantView" : "UpgradeView";
+    SetStep(step);
+    board->CheckGuide(true);
+    EXPECT_EQ(Only(Take(), "event guide"), std::vector<std::string>{Start(step)});
+    ASSERT_TRUE(PumpUntil([&] { return ui.IsShowing(view); }));
+    auto* probe = dynamic_cast<framework::uitest::ProbeView*>(ui.GetViewComp(view));
+    ASSERT_NE(probe, nullptr);
+    if (step == 10017) {
+      EXPECT_FALSE(probe->firstParameter.has_value());
+    } else {
+      ASSERT_EQ(probe->firstParameter.type(), typeid(UpgradeType));
+      EXPECT_EQ(std::any_cast<UpgradeType>(probe->firstParameter), UpgradeType::Vehicle);
+    }
+    ui.CloseView(view);
+    ASSERT_TRUE(PumpUntil([&] { return !ui.IsShowing(view); }));
+  }
+}
+
+}  // namespace
+}  // namespace game::test
