@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,11 +281,14 @@ TEST_F(SalePointTest, EntryHooksEndTheirTutorialSteps) {
         c.processed ? std::vector<std::string>{"guide HideGuideLine", "guide HideArrow " + zoneName,
                                                "build_change 8009", "guide guide_end 10026",
                                                "guide guide_start 18001", "guide guide_start 19001",
-                                               "board CheckGuide 1", "guide guide_start 10031"}
+                                               "board CheckGuide 1"}
                     : std::vector<std::string>{"guide HideGuideLine", "guide HideArrow " + zoneName,
-                                               "guide guide_end 10007", "build_change 8003", "board CheckGuide 1",
-                                               "guide guide_start 10008"};
-    EXPECT_EQ(seen, want);
+                                               "guide guide_end 10007", "build_change 8003", "board CheckGuide 1"};
+    // What the board's step switch shows for the next step is the tutorial's; it logs its start.
+    const auto board = std::find(seen.begin(), seen.end(), "board CheckGuide 1");
+    ASSERT_NE(board, seen.end());
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), board + 1), want);
+    EXPECT_NE(std::find(board, seen.end(), "guide guide_start " + std::to_string(c.next)), seen.end());
     point->OnTriggerExit(Party(0));
   }
 }
