@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/ScriptedStick.h"
+#include "../support/SteeredWorker.h"
 #include "../world/LevelFixture.h"
 #include "game/models/CurrencyModel.h"
 #include "persistence/StorageModel.h"
@@ -26,6 +27,7 @@ class ShippedSaleTest : public LevelTest {
     Launch();
   }
   void TearDown() override {
+    steered.reset();
     stick.reset();
     LevelTest::TearDown();
   }
@@ -39,11 +41,13 @@ class ShippedSaleTest : public LevelTest {
     sale = board->SaleTrigger.Get();
     pile = board->SaleMoneyTrigger.Get();
     ASSERT_TRUE(worker && sale && pile);
+    steered = std::make_unique<SteeredWorker>(*stick, *worker, [this] { te.Frames(1); });
     te.Frames(1);
   }
   /// The game quits (its saves written at once) and starts again over the same save.
   void Relaunch() {
     game().FlushOreSaves();
+    steered.reset();
     stick.reset();
     te.scene().Destroy(level->transform()->parent()->gameObject());
     te.Frames(1);
@@ -62,28 +66,6 @@ class ShippedSaleTest : public LevelTest {
     GameBoard::devKeyDown = [](char) { return false; };
   }
 
-  Vector3 Where() const { return worker->transform()->position(); }
-  /// Steer straight at `target` (x, z) until within `near` or `done()`; then let go of the stick.
-  bool WalkTo(Vector3 target, float near, const std::function<bool()>& done = nullptr, int frames = 1200) {
-    bool reached = false;
-    for (int i = 0; i < frames; ++i) {
-      if (done && done()) {
-        reached = true;
-        break;
-      }
-      const Vector3 d{target.x - Where().x, 0.0f, target.z - Where().z};
-      const float len = std::sqrt(d.x * d.x + d.z * d.z);
-      if (!done && len < near) {
-        reached = true;
-        break;
-      }
-      stick->Set({d.x / std::max(len, 1e-3f), d.z / std::max(len, 1e-3f)});
-      te.Frames(1);
-    }
-    stick->Set({0.0f, 0.0f});
-    te.Frames(2);
-    return reached;
-  }
   bool RunUntil(const std::function<bool()>& done, double seconds) {
     for (double t = 0; t < seconds; t += 0.05) {
       if (done()) return true;
@@ -91,21 +73,12 @@ class ShippedSaleTest : public LevelTest {
     }
     return done();
   }
-  /// Into the collect pile for a full load, then into the raw sale point until the hands are empty.
-  /// Returns the sale value of what was sold.
-  int32_t Trip() {
-    const Vector3 pileFace = At("Buildings/BuildCollect/Finish/CollectArea/collects")->position();
-    EXPECT_TRUE(WalkTo(pileFace, 0.1f, [&] { return worker->IsMaxCarry(); })) << "picked up at the pile";
-    int32_t value = 0;
-    for (const auto& item : worker->carryOre) value += item->salePrice;
-    EXPECT_TRUE(WalkTo(sale->transform()->position(), 0.1f, [&] { return worker->carryOre.empty(); })) << "sold";
-    // Out of the zone again, so the next entry sells.
-    WalkTo(sale->transform()->position() + Vector3{3.5f, 0.0f, 3.0f}, 0.3f);
-    return value;
-  }
+  Vector3 PileFace() { return At("Buildings/BuildCollect/Finish/CollectArea/collects")->position(); }
+  int32_t Trip() { return steered->Trip(PileFace(), *sale); }
 
   GameBoard* board = nullptr;
   std::unique_ptr<ScriptedStick> stick;
+  std::unique_ptr<SteeredWorker> steered;
   PlayerCtrl* worker = nullptr;
   SaleTrigger* sale = nullptr;
   MoneyTrigger* pile = nullptr;
@@ -119,6 +92,7 @@ TEST_F(ShippedSaleTest, TheWorkerSellsALoadTheTruckLeavesAndThePileIsPaidOut) {
   EXPECT_EQ(sale->max_progress, 10);
 
   const int32_t value = Trip();
+  ASSERT_GT(value, 0);
   EXPECT_EQ(game().collectAreaOres.size(), 40u);
   ASSERT_TRUE(RunUntil([&] { return pile->addMoneyNum > 0; }, 4.0)) << "the first truck has left and paid";
   EXPECT_EQ(pile->addMoneyNum, value);
@@ -128,7 +102,7 @@ TEST_F(ShippedSaleTest, TheWorkerSellsALoadTheTruckLeavesAndThePileIsPaidOut) {
 
   const int64_t before = Models().Currency().Money;
   Take();
-  WalkTo(pile->transform()->position(), 0.2f);
+  steered->WalkTo(pile->transform()->position(), 0.2f);
   ASSERT_TRUE(RunUntil([&] { return Models().Currency().Money != before; }, 4.0));
   EXPECT_EQ(Models().Currency().Money, before + value);
   EXPECT_EQ(pile->addMoneyNum, 0);
@@ -146,12 +120,12 @@ TEST_F(ShippedSaleTest, ARelaunchRestoresTheTruckLoadTheWaitingPileAndThePileAmo
   PressQ();
   ASSERT_TRUE(RunUntil([&] { return sale->carReady; }, 2.0));
   const int32_t first = Trip();  // the first truck (10) leaves with it
-  Trip();                        // ten onto the second truck (15)
+  ASSERT_GT(first, 0);
+  ASSERT_GT(Trip(), 0);  // ten onto the second truck (15)
   ASSERT_TRUE(RunUntil([&] { return sale->carReady && game().onSaleOres.size() == 10u; }, 6.0));
   EXPECT_EQ(pile->addMoneyNum, first);
-  const Vector3 pileFace = At("Buildings/BuildCollect/Finish/CollectArea/collects")->position();
-  ASSERT_TRUE(WalkTo(pileFace, 0.1f, [&] { return worker->IsMaxCarry(); }));
-  ASSERT_TRUE(WalkTo(sale->transform()->position(), 0.1f, [&] { return worker->carryOre.empty(); }));
+  ASSERT_TRUE(steered->WalkTo(PileFace(), 0.1f, [&] { return worker->IsMaxCarry(); }));
+  ASSERT_TRUE(steered->WalkTo(sale->transform()->position(), 0.1f, [&] { return worker->carryOre.empty(); }));
   // Five fill the truck, five go to the waiting pile; the game ends before the truck leaves.
   ASSERT_EQ(game().onSaleOres.size(), 15u);
   ASSERT_EQ(game().onSaleRemainOres.size(), 5u);
