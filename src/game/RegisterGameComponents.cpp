@@ -49,6 +49,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<screens::LoadingView>("LoadingView");
   engine::ComponentRegistry::Register<screens::GamePauseView>("GamePauseView");
   engine::ComponentRegistry::Register<GameView>("GameView");
+  engine::ComponentRegistry::Register<StrongGuideMask>("StrongGuideMask");
   engine::ComponentRegistry::Register<UIGuideCtrl>("UIGuideCtrl");
   engine::ComponentRegistry::Register<screens::LevelUpVew>("LevelUpVew");
   engine::ComponentRegistry::Register<screens::NetErrView>("NetErrView");

@@ -651,6 +651,8 @@ def _register():
     picture("GameImg_arrowRight", g + "arrowRight.png", lambda: arrow("right"), None, "guide arrow pointing right")
     picture("GameImg_guideLine", g + "guideLine.png", guide_chevron, None,
             "guide line texture: one chevron pointing along +x, tiles along x")
+    picture("Textures/guideLine", "Resources/Textures/guideLine.png", guide_chevron, None,
+            "the same chevron in the built-in resources, the texture of the world guide's line material")
     picture("GameImg_particleDot", g + "particleDot.png", particle_dot, None, "soft particle dot")
     picture("Icon_coin", "Icon/coin.png", coin, None, "coin (money)")
     picture("Icon_star", "Icon/star.png", star, None, "star")

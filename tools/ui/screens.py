@@ -309,9 +309,17 @@ def main_view():
 def game_guide():
     fingers = [node(n, rect(size=(120, 120)), [image(WHITE, "Icon_hand_" + n, ray=False)], active=False)
                for n in ("rightDown", "leftDown", "rightUp", "leftUp")]
+    # The strong guide's mask: a light dimming (the target stays readable under it) that catches
+    # every touch outside its target; lowered until a strong guide raises it.
+    mask = node("strongMask", rect(**STRETCH), [{"type": "StrongGuideMask", "fields": {"color": [0, 0, 0, 0.35]}}],
+                active=False)
+    # The first-move hint: a hand over the stick's place, shown until the first push.
+    first = node("firstGame", rect(amin=(0.5, 0), pivot=(0.5, 0), size=(160, 160)),
+                 [image(WHITE, "Icon_hand_rightUp", ray=False)], pos=(60, 260), active=False)
+    fields = {"hand": ref("hand"), "strongMask": ref("strongMask"), "firstGameGo": ref("firstGame")}
     return {"name": "UI_GameGuide", "layer": 5,
-            "components": [rect(**STRETCH), {"type": "UIGuideCtrl", "fields": {"hand": ref("hand")}}],
-            "children": [node("hand", rect(size=(120, 120)), [], fingers)]}
+            "components": [rect(**STRETCH), {"type": "UIGuideCtrl", "fields": fields}],
+            "children": [mask, first, node("hand", rect(size=(120, 120)), [], fingers)]}
 
 # ---- Booster, profile, daily-quest and area-unlock screens -----------------------------------------
 

@@ -51,6 +51,8 @@ void UIGuideCtrl::ShowWeakGuide(engine::Ref<engine::Transform> targetUI, engine:
     if (engine::Transform* finger = clone->transform()->Find(kFingers[i]))
       finger->gameObject()->SetActive(static_cast<int>(fingerType) == i + 1);
   }
+  // The hand's pictures never catch a touch: a tap under the hand reaches the button.
+  for (engine::Graphic* picture : clone->GetComponentsInChildren<engine::Graphic>(true)) picture->SetRaycastTarget(false);
   clone->transform()->SetPosition(targetUI->position() + targetUI->TransformDirection({offset.x, offset.y, 0.0f}));
   clone->transform()->SetLocalScale({1, 1, 1});
   if (auto* tweens = engine::TweenManager::Current()) {

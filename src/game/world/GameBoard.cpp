@@ -25,18 +25,6 @@
 namespace game {
 namespace {
 
-// Main steps whose switch branch shows something (and so logs its start).
-bool StepActs(int32_t step) {
-  switch (step) {
-    case 10001: case 10002: case 10006: case 10007: case 10008: case 10009: case 10010: case 10011:
-    case 10012: case 10013: case 10014: case 10016: case 10017: case 10018: case 10021: case 10022:
-    case 10023: case 10024: case 10025: case 10026: case 10031:
-      return true;
-    default:
-      return false;
-  }
-}
-
 constexpr int32_t kMaxOreItemId = 999999;
 
 }  // namespace
@@ -165,27 +153,6 @@ engine::Task<> GameBoard::WaitLoadingClosed() {
   StartInterAd();
   Models().Common().CheckForceNet(0).Forget("connectivity check");
 }
-
-void GameBoard::InitCheckGuide() {
-  auto& storage = Models().Storage();
-  const int32_t step = storage.guideSubStep();
-  int32_t resumed = step;
-  if (step <= 10005) {
-    resumed = 10001;
-  } else if (step <= 10008) {
-    resumed = 10006;
-  } else if (step >= 10013 && step <= 10015) {
-    resumed = 10013;
-  } else if (step == 10016 || step == 10017) {
-    resumed = 10016;
-  } else if (step >= 10023 && step <= 10026) {
-    resumed = 10023;
-  }
-  if (resumed != step) storage.SetguideSubStep(resumed);
-  CheckGuide(true);
-}
-
-void GameBoard::onMoneyUpdate(const framework::MessageBody& /*body*/) { CheckGuide(false); }
 
 void GameBoard::StartInterAd() {
   if (!Models().Storage().IsAdInterUnlock()) return;
@@ -354,19 +321,6 @@ void GameBoard::GenRandomProp(int32_t type) {
       break;
     default: break;
   }
-}
-
-void GameBoard::CheckGuide(bool addLog) {
-  auto& storage = Models().Storage();
-  auto& game = Models().Game();
-  const int32_t step = storage.guideSubStep();
-  // A pending side step of the two upgrade chains logs its start on every run.
-  if (storage.hasGuideSpecialStep(19003) && !storage.hasGuideSpecialStep(19004)) {
-    game.LogGuideStart(19004, 2);
-  } else if (storage.hasGuideSpecialStep(18001) && !storage.hasGuideSpecialStep(18002)) {
-    game.LogGuideStart(18002, 2);
-  }
-  if (StepActs(step) && addLog) game.LogGuideStart(step, step == 10020 ? 1 : 2);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetManager.h"
+#include "engine/assets/Resources.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/template/Template.h"
@@ -33,6 +34,12 @@ class LevelTest : public ModelTest {
     config::ConfigManager::Instance().ParameterConfig =
         config::ConfigManager::DecodeTable<config::ParameterConfigItem>(ShippedTable("ParameterConfig"));
     engine::RegisterRenderComponents();  // the site's looks
+    // The site's materials and their textures, as the built-in resources hold them (the guide
+    // line's material is loaded as soon as the line flows).
+    for (const char* dir : {"Materials", "Textures"})
+      std::filesystem::copy(std::filesystem::path(OREFIELD_ASSETS_SOURCE_DIR) / "Resources" / dir,
+                            engine::Resources::folder() / dir,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     pools = FillPoolsFromPackage(te);
     ASSERT_NE(pools, nullptr);
     GameBoard::rebuildStepWatcher = [this](const char* step) { steps.emplace_back(step); };

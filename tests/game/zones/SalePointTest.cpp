@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,13 +281,62 @@ TEST_F(SalePointTest, EntryHooksEndTheirTutorialSteps) {
         c.processed ? std::vector<std::string>{"guide HideGuideLine", "guide HideArrow " + zoneName,
                                                "build_change 8009", "guide guide_end 10026",
                                                "guide guide_start 18001", "guide guide_start 19001",
-                                               "board CheckGuide 1", "guide guide_start 10031"}
+                                               "board CheckGuide 1"}
                     : std::vector<std::string>{"guide HideGuideLine", "guide HideArrow " + zoneName,
-                                               "guide guide_end 10007", "build_change 8003", "board CheckGuide 1",
-                                               "guide guide_start 10008"};
-    EXPECT_EQ(seen, want);
+                                               "guide guide_end 10007", "build_change 8003", "board CheckGuide 1"};
+    // What the board's step switch shows for the next step is the tutorial's; it logs its start.
+    const auto board = std::find(seen.begin(), seen.end(), "board CheckGuide 1");
+    ASSERT_NE(board, seen.end());
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), board + 1), want);
+    EXPECT_NE(std::find(board, seen.end(), "guide guide_start " + std::to_string(c.next)), seen.end());
     point->OnTriggerExit(Party(0));
   }
+}
+
+
+TEST_F(SalePointTest, APointDestroyedWhileItsTruckIsOutPaysNothingAndCallsNoTruck) {
+  UseShippedPackage();
+  auto& g = game();
+  Models().Storage().SetSaleCarCapacity(2);
+  sale->Init();
+  Run(1.05);
+  ASSERT_TRUE(sale->carReady);
+  Carry(2, OreType::Iron);
+  sale->OnTriggerEnter(Party(0));
+  Run(0.5);
+  ASSERT_TRUE(sale->isCarAnimating);  // on its way out
+  te.scene().Destroy(sale->gameObject());
+  board->SaleTrigger = nullptr;
+  Run(4.0);
+  EXPECT_EQ(Models().Storage().Trigger_SaleMoney(), 0);
+  EXPECT_EQ(Models().Storage().SaleCarCapacity(), 2) << "no next capacity drawn";
+  for (const auto& line : te.Errors()) EXPECT_EQ(line.find("truck departure"), std::string::npos) << line;
+  g.onSaleOres.clear();
+  // Robots unloading at a point that is gone do nothing.
+  RobotCtrl* robot = Make("Robot")->AddComponent<RobotCtrl>();
+  robot->carryOre.emplace_back(g.GenerateOreItem(OreType::Iron));
+  g.RobotSaleCollectOre(robot);
+  EXPECT_EQ(robot->carryOre.size(), 1u);
+}
+
+TEST_F(SalePointTest, AWorkerWithProcessedItemsAtTheRawPointKeepsThemAndSeesTheTip) {
+  UseShippedPackage();
+  sale->carReady = true;
+  sale->max_progress = 10;
+  Carry(3, OreType::CopperProcess);
+  Carry(2, OreType::Gold);
+  worker->SetCarrying(true);
+  sale->OnTriggerEnter(Party(0));
+  EXPECT_EQ(game().onSaleOres.size(), 2u);
+  EXPECT_EQ(worker->carryOre.size(), 3u);
+  EXPECT_TRUE(worker->isCarrying);
+  EXPECT_EQ(Only(Take(), "tip"),
+            std::vector<std::string>{"tip show Worker " + localization::Localization::Get("Wrong Selling Point") + " 0"});
+  // Only the processed ones left: nothing sold here, the tip again.
+  sale->OnTriggerExit(Party(0));
+  sale->OnTriggerEnter(Party(1));
+  EXPECT_EQ(Only(Take(), "tip"), (std::vector<std::string>{"tip hide", "tip show Worker " +
+                                                                           localization::Localization::Get("Wrong Selling Point") + " 0"}));
 }
 
 }  // namespace
