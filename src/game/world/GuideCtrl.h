@@ -13,6 +13,9 @@ class GuideCtrl : public engine::Component {
  public:
   virtual void ShowGuideLine(engine::Transform* /*target*/) {}
   virtual void ShowArrow(engine::Transform* /*target*/, const std::string& /*text*/) {}
+  virtual void HideGuideLine() {}
+  virtual void HideArrow(engine::Transform* /*target*/) {}
+  virtual void HideAllArrows() {}
 };
 
 }  // namespace game
