@@ -1,0 +1,20 @@
+#include "game/zones/ProcessOutTrigger.h"
+
+#include "game/models/GameEnums.h"
+#include "game/models/GameModel.h"
+#include "game/models/ModelMgr.h"
+#include "game/zones/ZoneGuide.h"
+
+namespace game {
+
+void ProcessOutTrigger::OnPlayerEnter(engine::Collider* /*contact*/) {
+  GameModel& game = Models().Game();
+  // Processed items are handed out only once they can be sold.
+  if (game.GetBuildingState(ToInt(BuildType::ProcessSale)) != ToInt(BuildState::Finish)) return;
+  if (!game.processOutOres.empty()) CheckGuide();
+  game.carryProcessOre();
+}
+
+void ProcessOutTrigger::CheckGuide() { zoneguide::CompletePointedStep(transform(), 10025, 10026); }
+
+}  // namespace game
