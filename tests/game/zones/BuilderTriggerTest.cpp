@@ -429,6 +429,66 @@ TEST_F(BuilderCompletionTest, TheTutorialHookRunsFirstOnTheStepThatAskedForTheBu
   }
 }
 
+TEST_F(BuilderTriggerTest, TheFixedRateZonePaysTwoATickLogsEachAndFinishesTheOfficeQuietly) {
+  Models().Storage().SetBuildingState(8004, ToInt(BuildState::CanBuild));
+  Models().Storage().SetBuildingMoney(8004, 7);
+  SetMoney(1000);
+  engine::GameObject* node = Make("BuildAssistant");
+  for (const char* look : {"Hide", "Lock", "CanBuild", "Finish"}) Make(look, node->transform());
+  auto* visual = node->AddComponent<BuildingItem>();
+  visual->buildType = BuildType::Assistant;
+  board->BuildAssistant = visual;
+  engine::GameObject* go = te.Instantiate(R"({"name": "Zone", "children": [
+      {"name": "text_money", "components": [{"type": "TextMesh"}]}, {"name": "fill"}]})",
+                                          node->transform()->Find("CanBuild"));
+  auto* zone = go->AddComponent<CarUpgradeBuildTrigger>();
+  zone->text_money = go->transform()->Find("text_money")->GetComponent<engine::TextMesh>();
+  zone->moneyFillSpriteTrans = go->transform()->Find("fill");
+  te.Frames(1);
+  // 8004 costs 100: 7 left is a bar of 0.07, not shown by the zone.
+  EXPECT_EQ(zone->text_money->text(), "7");
+  EXPECT_NEAR(zone->moneyFillSpriteTrans->localScale().x, 0.07f, 1e-6);
+  Take();
+  spends.list.clear();
+  const double start = engine::Time::time();
+  zone->OnTriggerEnter(workerBody);
+  Tick(0.5);
+  EXPECT_EQ(spends.Amounts(), (std::vector<int64_t>{2, 2, 2, 1}));
+  for (size_t i = 0; i < spends.list.size(); ++i) EXPECT_NEAR(spends.list[i].at - start, 0.1 * i, kFrame + 1e-4);
+  const auto t = Take();
+  EXPECT_EQ(Events().size(), 0u);  // taken
+  EXPECT_EQ(Only(t, "event resource ").size(), 4u);  // one per payment
+  EXPECT_TRUE(Only(t, "event build ").empty());
+  EXPECT_TRUE(Only(t, "msg Update_Build_State").empty());
+  EXPECT_TRUE(Only(t, "msg Build_Finish").empty());
+  EXPECT_TRUE(Only(t, "sound").empty());
+  EXPECT_TRUE(Only(t, "board CheckGuide 1").empty());
+  EXPECT_EQ(State(BuildType::Assistant), ToInt(BuildState::Finish));
+  EXPECT_TRUE(visual->GetStateTransform(4)->gameObject()->activeSelf());
+  EXPECT_EQ(Models().Currency().Money, 993);
+}
+
+TEST_F(BuilderTriggerTest, TheFixedRateZoneStopsSilentlyOnAnEmptyPurseAndOnExit) {
+  Models().Storage().SetBuildingMoney(8004, 100);
+  SetMoney(3);
+  hud->HidePlayerTip();
+  auto* zone = Make("Zone")->AddComponent<CarUpgradeBuildTrigger>();
+  te.Frames(1);
+  Take();
+  zone->OnTriggerEnter(workerBody);
+  Tick(0.5);
+  EXPECT_EQ(spends.Amounts(), (std::vector<int64_t>{2, 1}));
+  EXPECT_FALSE(zone->buildRoutine().IsRunning());
+  EXPECT_TRUE(Only(Timeline(), "vibrate").empty());
+  EXPECT_FALSE(hud->rect_player_tip->gameObject()->activeSelf());
+  SetMoney(50);
+  zone->OnTriggerEnter(workerBody);
+  Tick(0.15);
+  zone->OnTriggerExit(workerBody);
+  Tick(0.5);
+  EXPECT_EQ(Remaining(BuildType::Assistant), 93);
+}
+
 TEST(BuildPaymentTest, OneTickOfTheRemainingPrice) {
   struct Case {
     int64_t rem, money;
