@@ -15,6 +15,7 @@
 #include "game/models/TaskModel.h"
 #include "game/zones/BuilderTrigger.h"
 #include "game/zones/CarUpgradeBuildTrigger.h"
+#include "game/zones/PlayerUpgradeTrigger.h"
 #include "engine/assets/Resources.h"
 #include "localization/Localization.h"
 #include "persistence/StorageModel.h"
@@ -401,6 +402,8 @@ TEST_F(BuilderCompletionTest, TheTutorialHookRunsFirstOnTheStepThatAskedForTheBu
       {10008, BuildType::Assistant, 0},       {10021, BuildType::ProcessSale, 0},
       {10026, BuildType::ProcessSale, 0},
   };
+  auto* playerZone = Make("PlayerUpgradeTrigger")->AddComponent<PlayerUpgradeTrigger>();
+  board->PlayerUpgradeTrigger = playerZone;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.step << " " << ToInt(c.building));
     Models().Storage().SetBuildingMoney(ToInt(c.building), 0);
@@ -424,6 +427,9 @@ TEST_F(BuilderCompletionTest, TheTutorialHookRunsFirstOnTheStepThatAskedForTheBu
       const auto switchAt = std::find(t.begin(), t.end(), "board CheckGuide 1");
       EXPECT_LT(switchAt - t.begin(), stateAt - t.begin());
     }
+    // Only 10018 arms the player upgrade zone to skip its next opening.
+    EXPECT_EQ(playerZone->uiFlag, c.step == 10018 && c.next != 0);
+    playerZone->SetUIFlag(false);
     scene().Destroy(visual->gameObject());
     Tick();
   }
