@@ -35,7 +35,9 @@
 #include "game/zones/ProcessOutTrigger.h"
 #include "game/zones/ProcessSaleTrigger.h"
 #include "game/zones/ProcessUpgradeTrigger.h"
+#include "game/zones/RobotBehavior.h"
 #include "game/zones/RobotCtrl.h"
+#include "game/zones/RobotManager.h"
 #include "game/zones/SaleTrigger.h"
 #include "game/zones/UnlockAreaTrigger.h"
 
@@ -63,6 +65,8 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");
+  engine::ComponentRegistry::Register<RobotBehavior>("RobotBehavior");
+  engine::ComponentRegistry::Register<RobotManager>("RobotManager");
   // The worker, its stick helper and the zones of the level template.
   engine::ComponentRegistry::Register<PlayerCtrl>("PlayerCtrl");
   engine::ComponentRegistry::Register<JoystickHelper>("JoystickHelper");
@@ -75,7 +79,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<ProcessOutTrigger>("ProcessOutTrigger");
   engine::ComponentRegistry::Register<SaleTrigger>("SaleTrigger");
   engine::ComponentRegistry::Register<ProcessSaleTrigger>("ProcessSaleTrigger");
-  // The robot templates carry their agent; its settings stay the engine's defaults.
+  // The robot templates carry their agent with its speed, radius and stopping distance.
   engine::ComponentRegistry::Register<engine::NavMeshAgent>("NavMeshAgent");
   // The objects of the mine site.
   engine::ComponentRegistry::Register<engine::NavMeshSurface>("NavMeshSurface");

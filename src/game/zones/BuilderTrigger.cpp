@@ -22,7 +22,7 @@
 #include "game/models/TaskModel.h"
 #include "game/screens/GameView.h"
 #include "game/world/GameBoard.h"
-#include "localization/Localization.h"
+#include "game/zones/ZoneHooks.h"
 #include "persistence/StorageModel.h"
 #include "platform/PlatformHelper.h"
 
@@ -142,7 +142,7 @@ void BuilderTrigger::EndVisit() {
   StopRoutine(buildCoroutine_);
   buildCoroutine_ = {};
   StopNotMoneyAnim();
-  if (GameView* hud = Models().Game().gameView.Get()) hud->HidePlayerTip();
+  zone::HideWorkerTip();
   if (!visiting_) return;
   visiting_ = false;
   auto& currency = Models().Currency();
@@ -164,12 +164,7 @@ engine::Task<> BuilderTrigger::BuildProcess() {
     auto& currency = Models().Currency();
     const int64_t money = currency.Money;
     if (money <= 0) {
-      GameModel& game = Models().Game();
-      GameView* hud = game.gameView.Get();
-      GameBoard* board = game.gameBoard.Get();
-      if (hud && board && board->PlayerCtrl)
-        hud->ShowPlayerTip(engine::Ref<engine::Transform>(board->PlayerCtrl->transform()),
-                           localization::Localization::Get("NOT ENOUGH MONEY"), 1);
+      zone::ShowWorkerTip("NOT ENOUGH MONEY", 1);
       if (platform::PlatformHelper::HasPlatform()) platform::PlatformHelper::Platform().Vibrate(50, 100);
       PlayNotMoneyAnim();
       co_return;

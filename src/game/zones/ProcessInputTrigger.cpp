@@ -7,7 +7,8 @@
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/world/OreItem.h"
-#include "game/zones/ZoneGuide.h"
+#include "game/zones/ZoneHooks.h"
+#include "persistence/StorageModel.h"
 
 namespace game {
 
@@ -24,7 +25,12 @@ void ProcessInputTrigger::OnPlayerEnter(engine::Collider* /*contact*/) {
   CheckGuide();
 }
 
-void ProcessInputTrigger::CheckGuide() { zoneguide::CompletePointedStep(transform(), 10024, 10025); }
+void ProcessInputTrigger::CheckGuide() {
+  if (Models().Storage().guideSubStep() != 10024) return;
+  zone::HideGuide(transform());
+  zone::EndGuideStep(10024, 10025);
+  zone::CheckBoardGuide();
+}
 
 engine::Task<> ProcessInputTrigger::CleanupRoutine() {
   while (true) {

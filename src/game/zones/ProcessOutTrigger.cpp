@@ -3,7 +3,8 @@
 #include "game/models/GameEnums.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
-#include "game/zones/ZoneGuide.h"
+#include "game/zones/ZoneHooks.h"
+#include "persistence/StorageModel.h"
 
 namespace game {
 
@@ -15,6 +16,11 @@ void ProcessOutTrigger::OnPlayerEnter(engine::Collider* /*contact*/) {
   game.carryProcessOre();
 }
 
-void ProcessOutTrigger::CheckGuide() { zoneguide::CompletePointedStep(transform(), 10025, 10026); }
+void ProcessOutTrigger::CheckGuide() {
+  if (Models().Storage().guideSubStep() != 10025) return;
+  zone::HideGuide(transform());
+  zone::EndGuideStep(10025, 10026);
+  zone::CheckBoardGuide();
+}
 
 }  // namespace game
