@@ -163,12 +163,10 @@ TEST_F(ShippedBuildTest, RawOreFedInComesOutProcessedAndGoesToTheProcessedSalePo
   EXPECT_EQ(worker->carryOre.size(), 3u);
   EXPECT_TRUE(game().processOutOres.empty());
 
-  // To the processed-ore sale point. Its own enter hook comes with the sale points; its sale
-  // operation takes the processed items onto the truck.
+  // To the processed-ore sale point, which takes them as the worker comes in.
   const Vector3 sale = At("Buildings/BuildProcessSale/Finish/ProcessSaleTrigger")->position();
   ASSERT_TRUE(WalkTo(outZone.x, sale.z + 2.0f)) << Here();
   ASSERT_TRUE(WalkTo(sale.x, sale.z, 0.5f)) << Here();
-  board->ProcessSaleTrigger->saleCollectOre();
   EXPECT_TRUE(worker->carryOre.empty());
   EXPECT_EQ(game().onProcessSaleOres.size() + game().onProcessSaleRemainOres.size(), 3u);
 }
