@@ -27,18 +27,24 @@
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCtrl.h"
 #include "game/world/PropTrigger.h"
+#include "game/zones/AssistantTrigger.h"
+#include "game/zones/BuilderTrigger.h"
 #include "game/zones/CarInTrigger.h"
 #include "game/zones/CarOutTrigger.h"
+#include "game/zones/CarUpgradeBuildTrigger.h"
+#include "game/zones/CarUpgradeTrigger.h"
 #include "game/zones/CollectCollider.h"
 #include "game/zones/MoneyTrigger.h"
 #include "game/zones/ProcessCollider.h"
 #include "game/zones/ProcessInputTrigger.h"
 #include "game/zones/ProcessOutTrigger.h"
 #include "game/zones/ProcessSaleTrigger.h"
+#include "game/zones/ProcessUpgradeTrigger.h"
 #include "game/zones/RobotBehavior.h"
 #include "game/zones/RobotCtrl.h"
 #include "game/zones/RobotManager.h"
 #include "game/zones/SaleTrigger.h"
+#include "game/zones/UnlockAreaTrigger.h"
 
 namespace game {
 
@@ -100,6 +106,13 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<BuildingItem>("BuildingItem");
   engine::ComponentRegistry::Register<GuideCtrl>("GuideCtrl");
   engine::ComponentRegistry::Register<PlayerUpgradeTrigger>("PlayerUpgradeTrigger");
+  // Purchase zones and the zones that open screens.
+  engine::ComponentRegistry::Register<BuilderTrigger>("BuilderTrigger");
+  engine::ComponentRegistry::Register<CarUpgradeBuildTrigger>("CarUpgradeBuildTrigger");
+  engine::ComponentRegistry::Register<CarUpgradeTrigger>("CarUpgradeTrigger");
+  engine::ComponentRegistry::Register<ProcessUpgradeTrigger>("ProcessUpgradeTrigger");
+  engine::ComponentRegistry::Register<AssistantTrigger>("AssistantTrigger");
+  engine::ComponentRegistry::Register<UnlockAreaTrigger>("UnlockAreaTrigger");
 }
 
 }  // namespace game

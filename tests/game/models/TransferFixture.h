@@ -64,6 +64,7 @@ class TransferTest : public ModelTest {
     area = Node("collect")->gameObject()->AddComponent<CollectCollider>();
     area->node_collects = Node("collectItems");
     auto* converter = Node("converter")->gameObject()->AddComponent<ProcessCollider>();
+    converter->SetEnabled(false);  // the model's moves alone: the body converts nothing meanwhile
     input = Node("input")->gameObject()->AddComponent<ProcessInputTrigger>();
     input->oresParent = Node("inputItems");
     output = Node("output")->gameObject()->AddComponent<ProcessOutTrigger>();
