@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "ShippedGame.h"
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
 #include "config/ConfigManager.h"
@@ -65,43 +66,10 @@ bool Moving(RobotState s) {
   }
 }
 
-/// The game launched twice over one save folder: once to make the save, once over it after the
-/// save was edited.
-class RobotSoakTest : public ::testing::Test {
+/// The shipped game with a seeded engine, and a check of where every ore item is.
+class RobotSoakTest : public ShippedGame {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(PrepareServices(CommandLine{}));
-    engine::AssetPaths::SetRoot({});
-    engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
-  }
-  void TearDown() override {
-    if (Models().IsInited()) Models().Reset();
-    platform::PlatformHelper::SetPlatform(nullptr);
-    auto& tables = config::ConfigManager::Instance();
-    tables.AccountLevelConfig.clear();
-    tables.MainTaskConfig.clear();
-    tables.DailyQuestConfigItems.clear();
-  }
-  void Launch() {
-    te.scene().CreateGameObject("Game");
-    te.scene().CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
-    te.scene().CreateGameObject("GameMgr")->AddComponent<GameMgr>();
-    ASSERT_TRUE(h.RunUntil(
-        [&] {
-          return Models().IsInited() && Models().Game().gameBoard && !h.manager().IsShowing("Loading") &&
-                 h.manager().IsShowing("Game");
-        },
-        20.0));
-    te.Frames(2);
-  }
-  void Quit() {
-    Models().Game().FlushSavesForPauseOrQuit();
-    for (const char* name : {"GameMgr", "Game", "ObjectPoolMgr"}) te.scene().Destroy(engine::GameObject::Find(name));
-    h.manager().CloseAllExceptLoading();
-    h.manager().CloseView("Loading");
-    te.Frames(2);
-    Models().Reset();
-  }
+  RobotSoakTest() : ShippedGame(TestEngine::Options{.seed = 31}, "robot-soak") {}
 
   /// Where every ore item in the scene is; one line per item that is in no place or in more than one.
   std::vector<std::string> Unaccounted() {
@@ -153,10 +121,6 @@ class RobotSoakTest : public ::testing::Test {
     }
     return faults;
   }
-
-  TestEngine te{TestEngine::Options{.seed = 31}};
-  ScreenHarness h{te};
-  ScratchSaveFolder folder_{"robot-soak"};
 };
 
 TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccountedFor) {
