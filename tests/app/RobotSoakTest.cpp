@@ -19,6 +19,7 @@
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "framework/ui/UIManager.h"
@@ -49,6 +50,7 @@ using game::OreType;
 using game::RobotState;
 using game::RobotTaskType;
 
+constexpr uint32_t kSeed = 31;
 constexpr double kSoakSeconds = 240.0;
 constexpr double kFeedEvery = 10.0;
 constexpr int kFeedCount = 6;
@@ -67,9 +69,12 @@ bool Moving(RobotState s) {
 }
 
 /// The shipped game with a seeded engine, and a check of where every ore item is.
-class RobotSoakTest : public ShippedGame {
+class RobotSoakTest : public ShippedGameTest {
  protected:
-  RobotSoakTest() : ShippedGame(TestEngine::Options{.seed = 31}, "robot-soak") {}
+  void SetUp() override {
+    ShippedGameTest::SetUp();
+    engine::Random::InitState(kSeed);
+  }
 
   /// Where every ore item in the scene is; one line per item that is in no place or in more than one.
   std::vector<std::string> Unaccounted() {
@@ -157,7 +162,8 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
   std::array<std::set<RobotTaskType>, 2> routes;  // routes whose drop each robot has worked
   std::array<RobotState, 2> last{RobotState::Idle, RobotState::Idle};
   std::array<float, 2> movingSince{0.0f, 0.0f};
-  std::map<int32_t, int32_t> inTrucks;  // item id -> sale price, while on a truck
+  // The items on a truck at the last frame, with their sale prices; pooled items keep their object.
+  std::map<const OreItem*, int32_t> inTrucks;
   int64_t paid = 0;
   const int64_t pilesBefore = board.SaleMoneyTrigger->addMoneyNum + board.ProcessMoneyTrigger->addMoneyNum;
   int64_t itemsFed = 0;
@@ -204,12 +210,12 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
       if (!agent || !agent->isOnNavMesh()) fault("robot " + std::to_string(i + 1) + " is off the mesh");
     }
     // A truck's load that went back to the pools was paid for.
-    std::map<int32_t, int32_t> now;
+    std::map<const OreItem*, int32_t> now;
     for (const auto* truck : {&g.onSaleOres, &g.onProcessSaleOres})
       for (const auto& item : *truck)
-        if (item) now[item->id] = static_cast<int32_t>(item->salePrice);
-    for (const auto& [id, price] : inTrucks)
-      if (!now.count(id)) paid += price;
+        if (const OreItem* i = item.Get()) now[i] = i->salePrice;
+    for (const auto& [item, price] : inTrucks)
+      if (!now.count(item)) paid += price;
     inTrucks = std::move(now);
   }
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <vector>
 
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
@@ -15,6 +20,7 @@
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/world/GameBoard.h"
+#include "game/world/Ore.h"
 #include "platform/PlatformHelper.h"
 #include "resources/ObjectPoolMgr.h"
 #include "support/ScratchSaveFolder.h"
@@ -25,10 +31,8 @@ namespace orefield::test {
 
 /// The shipped game in one process: a fresh save folder, the game's services, the build's package,
 /// and launches that end the way a quit does, so that the next launch reads the same folder.
-class ShippedGame : public ::testing::Test {
+class ShippedGameTest : public ::testing::Test {
  protected:
-  explicit ShippedGame(TestEngine::Options options = {}, const char* folder = "level") : te(options), folder_(folder) {}
-
   void SetUp() override {
     ASSERT_TRUE(PrepareServices(CommandLine{}));
     engine::AssetPaths::SetRoot({});
@@ -65,10 +69,28 @@ class ShippedGame : public ::testing::Test {
   }
   bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) { return h.RunUntil(done, realSeconds); }
   game::GameBoard& board() { return *game::Models().Game().gameBoard; }
+  static std::vector<int32_t> RockIds() {
+    std::vector<int32_t> ids;
+    for (const auto& o : game::Models().Game().Ores) ids.push_back(o ? o->id : -1);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  static std::vector<int32_t> Range(int32_t first, int32_t n) {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < n; ++i) v.push_back(first + i);
+    return v;
+  }
+  /// Resident memory in kB.
+  static long ResidentKb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+  }
 
   TestEngine te;
   ScreenHarness h{te};
-  ScratchSaveFolder folder_;
+  ScratchSaveFolder folder_{"level"};
   const std::filesystem::path& dir_ = folder_.path();
 };
 

@@ -43,28 +43,8 @@ using persistence::OreItemInfo;
 using persistence::TriggerOre;
 using persistence::XYZ;
 
-/// The shipped game's level across launches.
-class ShippedLevelTest : public ShippedGame {
- protected:
-  static std::vector<int32_t> RockIds() {
-    std::vector<int32_t> ids;
-    for (const auto& o : Models().Game().Ores) ids.push_back(o ? o->id : -1);
-    std::sort(ids.begin(), ids.end());
-    return ids;
-  }
-  static std::vector<int32_t> Range(int32_t first, int32_t n) {
-    std::vector<int32_t> v;
-    for (int32_t i = 0; i < n; ++i) v.push_back(first + i);
-    return v;
-  }
-  /// Resident memory in kB.
-  static long ResidentKb() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0, resident = 0;
-    in >> pages >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-  }
-};
+/// The level's own launches.
+class ShippedLevelTest : public ShippedGameTest {};
 
 TEST_F(ShippedLevelTest, TheFirstLaunchSavesFieldOnesRocksAndLaterLaunchesRestoreTheSave) {
   Launch();
