@@ -13,11 +13,13 @@
 #include <typeindex>
 #include <vector>
 
+#include "ShippedGame.h"
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "framework/ui/UIManager.h"
@@ -48,6 +50,7 @@ using game::OreType;
 using game::RobotState;
 using game::RobotTaskType;
 
+constexpr uint32_t kSeed = 31;
 constexpr double kSoakSeconds = 240.0;
 constexpr double kFeedEvery = 10.0;
 constexpr int kFeedCount = 6;
@@ -65,42 +68,12 @@ bool Moving(RobotState s) {
   }
 }
 
-/// The game launched twice over one save folder: once to make the save, once over it after the
-/// save was edited.
-class RobotSoakTest : public ::testing::Test {
+/// The shipped game with a seeded engine, and a check of where every ore item is.
+class RobotSoakTest : public ShippedGameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(PrepareServices(CommandLine{}));
-    engine::AssetPaths::SetRoot({});
-    engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
-  }
-  void TearDown() override {
-    if (Models().IsInited()) Models().Reset();
-    platform::PlatformHelper::SetPlatform(nullptr);
-    auto& tables = config::ConfigManager::Instance();
-    tables.AccountLevelConfig.clear();
-    tables.MainTaskConfig.clear();
-    tables.DailyQuestConfigItems.clear();
-  }
-  void Launch() {
-    te.scene().CreateGameObject("Game");
-    te.scene().CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
-    te.scene().CreateGameObject("GameMgr")->AddComponent<GameMgr>();
-    ASSERT_TRUE(h.RunUntil(
-        [&] {
-          return Models().IsInited() && Models().Game().gameBoard && !h.manager().IsShowing("Loading") &&
-                 h.manager().IsShowing("Game");
-        },
-        20.0));
-    te.Frames(2);
-  }
-  void Quit() {
-    Models().Game().FlushSavesForPauseOrQuit();
-    for (const char* name : {"GameMgr", "Game", "ObjectPoolMgr"}) te.scene().Destroy(engine::GameObject::Find(name));
-    h.manager().CloseAllExceptLoading();
-    h.manager().CloseView("Loading");
-    te.Frames(2);
-    Models().Reset();
+    ShippedGameTest::SetUp();
+    engine::Random::InitState(kSeed);
   }
 
   /// Where every ore item in the scene is; one line per item that is in no place or in more than one.
@@ -153,10 +126,6 @@ class RobotSoakTest : public ::testing::Test {
     }
     return faults;
   }
-
-  TestEngine te{TestEngine::Options{.seed = 31}};
-  ScreenHarness h{te};
-  ScratchSaveFolder folder_{"robot-soak"};
 };
 
 TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccountedFor) {
@@ -193,8 +162,7 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
   std::array<std::set<RobotTaskType>, 2> routes;  // routes whose drop each robot has worked
   std::array<RobotState, 2> last{RobotState::Idle, RobotState::Idle};
   std::array<float, 2> movingSince{0.0f, 0.0f};
-  // Item -> sale price, while on a truck. By object, not by `id`: converted items carry no id of
-  // their own.
+  // The items on a truck at the last frame, with their sale prices; pooled items keep their object.
   std::map<const OreItem*, int32_t> inTrucks;
   int64_t paid = 0;
   const int64_t pilesBefore = board.SaleMoneyTrigger->addMoneyNum + board.ProcessMoneyTrigger->addMoneyNum;
@@ -211,6 +179,7 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
       ++feeds;
       nextFeed += kFeedEvery;
     }
+    if (!converterConverts && g.processInputOres.size() < inputAfterStandIn) converterConverts = true;
     if (!converterConverts) {
       conversionClock += engine::Time::deltaTime();
       if (conversionClock >= board.ProcessCollider->processTimeInter) {
@@ -218,10 +187,8 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
         if (!g.processInputOres.empty()) g.converProcessInputOres();
       }
     }
-    inputAfterStandIn = g.processInputOres.size();
     te.Frames(1);
-    // Only a conversion takes from the input during the frame: the body converts by itself.
-    if (!converterConverts && g.processInputOres.size() < inputAfterStandIn) converterConverts = true;
+    inputAfterStandIn = g.processInputOres.size();
 
     for (const std::string& line : Unaccounted()) fault(line);
     for (size_t i = 0; i < robots.size(); ++i) {
@@ -246,9 +213,9 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
     std::map<const OreItem*, int32_t> now;
     for (const auto* truck : {&g.onSaleOres, &g.onProcessSaleOres})
       for (const auto& item : *truck)
-        if (item) now[item.Get()] = static_cast<int32_t>(item->salePrice);
-    for (const auto& [id, price] : inTrucks)
-      if (!now.count(id)) paid += price;
+        if (const OreItem* i = item.Get()) now[i] = i->salePrice;
+    for (const auto& [item, price] : inTrucks)
+      if (!now.count(item)) paid += price;
     inTrucks = std::move(now);
   }
 
