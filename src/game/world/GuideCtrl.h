@@ -13,6 +13,12 @@ class GuideCtrl : public engine::Component {
  public:
   virtual void ShowGuideLine(engine::Transform* /*target*/) {}
   virtual void ShowArrow(engine::Transform* /*target*/, const std::string& /*text*/) {}
+  /// Hide the guide line.
+  virtual void HideGuideLine() {}
+  /// Remove the arrow over a target; nothing when it has none.
+  virtual void HideArrow(engine::Transform* /*target*/) {}
+  /// Remove every arrow.
+  virtual void HideAllArrows() {}
 };
 
 }  // namespace game
