@@ -242,7 +242,7 @@ class RecordingGuideCtrl : public GuideCtrl {
  public:
   std::vector<std::string> calls;
   void HideGuideLine() override { calls.push_back("line"); }
-  void HideArrow(engine::Transform* target) override { calls.push_back("arrow " + (target ? target->name() : "none")); }
+  void HideArrow(engine::Ref<engine::Transform> target) override { calls.push_back("arrow " + (target ? target->name() : "none")); }
   void HideAllArrows() override { calls.push_back("all arrows"); }
 };
 
