@@ -205,10 +205,22 @@ TEST_F(AssistantViewTest, PreviewsStandAtTheirPlacesOnThePreviewLayerAndGoWithTh
   EXPECT_EQ(startUp_->transform()->childCount(), 0);
 }
 
-TEST_F(AssistantViewTest, APreviewThatArrivesAfterItsOfficeClosedIsNotKept) {
+TEST_F(AssistantViewTest, APreviewThatArrivesAfterItsOfficeWentIsNotKept) {
   ASSERT_TRUE(h.Open("AssistantView", framework::ViewType::Panel));
-  h.manager().CloseView("AssistantView");  // before the preview template has arrived
+  auto* view = dynamic_cast<AssistantView*>(h.manager().GetViewComp("AssistantView"));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->displayGoList.empty());  // the preview template has not arrived yet
+  te.scene().Destroy(view->gameObject());
+  te.Frames(1);
+  EXPECT_FALSE(h.manager().IsShowing("AssistantView"));
   te.Seconds(1.0);
+  for (int i = 0; i < 20; ++i) Until([] { return false; }, 0.01);  // real time for the bundle read
+  EXPECT_EQ(startUp_->transform()->childCount(), 0);
+}
+
+TEST_F(AssistantViewTest, AnOfficeClosedWhileItsPreviewsArriveLeavesNoneBehind) {
+  ASSERT_TRUE(h.Open("AssistantView", framework::ViewType::Panel));
+  h.manager().CloseView("AssistantView");
   ASSERT_TRUE(Until([&] { return !h.manager().IsShowing("AssistantView"); }));
   te.Seconds(0.5);
   EXPECT_EQ(startUp_->transform()->childCount(), 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../engine/ui/UITestUtil.h"
 #include "framework/message/MessageManager.h"
 #include "game/models/PlayerModel.h"
 #include "game/screens/RewardAd.h"
@@ -247,6 +248,12 @@ class RecordingGuideCtrl : public GuideCtrl {
 };
 
 TEST_F(UpgradeViewTest, TheFreeHandsWalkTheFirstFourVehicleRowsAndTheLastClosesThePanel) {
+  // A blocking mask on the screen guide, which strong hands raise round their button.
+  engine::RectTransform* maskRect =
+      engine::uitest::MakeRect(te.scene(), guide().transform(), "mask", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+  auto* mask = maskRect->gameObject()->AddComponent<StrongGuideMask>();
+  maskRect->gameObject()->SetActive(false);
+  guide().strongMask = mask;
   SetStep(10009);
   SetMoney(0);
   UpgradeView* view = OpenUpgrade(UpgradeType::Vehicle);
@@ -259,6 +266,8 @@ TEST_F(UpgradeViewTest, TheFreeHandsWalkTheFirstFourVehicleRowsAndTheLastClosesT
     SCOPED_TRACE(k);
     UpgradeItem* row = view->ShownRow(k);
     ASSERT_TRUE(HandOn(row->_freeBtn->gameObject()));
+    EXPECT_TRUE(mask->gameObject()->activeSelf());
+    EXPECT_EQ(mask->target.Get(), row->_freeBtn->GetComponent<engine::RectTransform>());
     // The grey covers lie on every other free button.
     for (int j = 0; j < 4; ++j) EXPECT_EQ(Shown(view->ShownRow(j)->FreeGray()), j != k) << j;
     ASSERT_TRUE(h.ui().Click(*row->_freeBtn->gameObject()));
