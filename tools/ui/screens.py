@@ -669,7 +669,7 @@ def panel_frame(view, comp_fields, title_key, children, size, keyed=True):
     ] + children, size=size)])
 
 
-def list_view(path, row, width, rows, spacing):
+def full_list(path, row, width, rows, spacing):
     """A recycling list under the title that shows every row at once."""
     height = rows * row["components"][0]["fields"]["sizeDelta"][1] + (rows - 1) * spacing
     return node("List", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(width, height)), [{
@@ -688,7 +688,7 @@ def list_row(name, height, fields, children):
 UROW = "Content/List/Content/UpgradeItem/"
 
 
-def upgrade_row():
+def upgrade_item_row():
     def at(name):
         return ref(UROW + name)
     return list_row("UpgradeItem", 220, {
@@ -719,7 +719,7 @@ def upgrade_row():
 def upgrade_view():
     # Five vehicle rows fit at once: the tutorial points at rows by their place on screen.
     return panel_frame("UpgradeView", {"_title": ref("Content/Title"), "_loopListView": ref("Content/List")},
-                       "UPGRADE TRACTOR", [list_view("Content/List", upgrade_row(), 940, 5, 18)], size=(1000, 1370),
+                       "UPGRADE TRACTOR", [full_list("Content/List", upgrade_item_row(), 940, 5, 18)], size=(1000, 1370),
                        keyed=False)
 
 
@@ -778,7 +778,7 @@ def assistant_row():
 
 def assistant_view():
     return panel_frame("AssistantView", {"_loopList": ref("Content/List")}, "UI_Assistant_Title",
-                       [list_view("Content/List", assistant_row(), 940, 4, 18)], size=(1000, 1450))
+                       [full_list("Content/List", assistant_row(), 940, 4, 18)], size=(1000, 1450))
 
 
 SCREENS = {"GameView": hud, "LevelUpView": level_up, "NetErrView": net_err, "MapView": map_view,

@@ -154,17 +154,9 @@ class HudTest : public SessionTest {
  private:
   void Fill() {
     pkg_.Add("screens", "Game_GameMain", engine::AssetKind::Template, kLevelJson);
-    // Every screen template and one-off item template, named as the package names them
-    // ("UI_GameView", "Item_RobotDisplay").
-    for (const char* folder : {"UI", "Item"}) {
-      for (const auto& entry : std::filesystem::directory_iterator(orefield::test::SourcePath(std::string("assets/") + folder))) {
-        const std::string file = entry.path().filename().string();
-        const std::string suffix = ".template.json";
-        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
-        pkg_.Add(std::string(folder) == "UI" ? "ui" : "items", std::string(folder) + "_" + file.substr(0, file.size() - suffix.size()), engine::AssetKind::Template,
-                 orefield::test::ReadFile(entry.path()));
-      }
-    }
+    for (const char* name : {"GameView", "GameGuide", "GamePause", "LevelUpView", "NetErrView", "MapView", "GameOver"})
+      pkg_.Add("ui", std::string("UI_") + name, engine::AssetKind::Template,
+               orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
     // Every picture of the look, named as the package names them ("Icon_coin", "Icon_ico_task2").
     for (const char* folder : {"GameImg", "Icon"}) {
       const std::filesystem::path dir = orefield::test::SourcePath(std::string("assets/") + folder);

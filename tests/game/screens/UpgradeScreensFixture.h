@@ -40,6 +40,14 @@ class UpgradeScreensTest : public HudTest {
     HudTest::TearDown();
   }
 
+  void AddPackageAssets(orefield::test::TestPackage& package) override {
+    for (const char* name : {"UpgradeView", "AssistantView"})
+      package.Add("ui", std::string("UI_") + name, engine::AssetKind::Template,
+                  orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
+    package.Add("items", "Item_RobotDisplay", engine::AssetKind::Template,
+                orefield::test::ReadFile(orefield::test::SourcePath("assets/Item/RobotDisplay.template.json")));
+  }
+
   void SetMoney(int64_t money) { Models().Currency().Money = money; }
 
   screens::UpgradeView* OpenUpgrade(UpgradeType type) {
