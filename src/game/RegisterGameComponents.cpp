@@ -4,6 +4,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/template/ComponentRegistry.h"
 #include "game/guide/UIGuideCtrl.h"
+#include "game/screens/AssistantView.h"
 #include "game/screens/BuffViewItem.h"
 #include "game/screens/DailyQuestView.h"
 #include "game/screens/EventPermeate.h"
@@ -19,6 +20,7 @@
 #include "game/screens/SmallScreens.h"
 #include "game/screens/TaskItem.h"
 #include "game/screens/UnlockAreaView.h"
+#include "game/screens/UpgradeView.h"
 #include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/JoystickHelper.h"
@@ -64,6 +66,12 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<screens::MainView>("MainView");
   engine::ComponentRegistry::Register<screens::EventPermeate>("EventPermeate");
   engine::ComponentRegistry::Register<screens::TaskItem>("TaskItem");
+  engine::ComponentRegistry::Register<screens::UpgradeView>("UpgradeView");
+  engine::ComponentRegistry::Register<screens::UpgradeItem>("UpgradeItem");
+  engine::ComponentRegistry::Register<screens::CarUpgradeView>("CarUpgradeView");
+  engine::ComponentRegistry::Register<screens::AssistantView>("AssistantView");
+  engine::ComponentRegistry::Register<screens::AssistantItem>("AssistantItem");
+  engine::ComponentRegistry::Register<screens::RobotDisplayItem>("RobotDisplayItem");
   engine::ComponentRegistry::Register<screens::BuffViewItem>("BuffViewItem");
   engine::ComponentRegistry::Register<screens::ParticlePath>("ParticlePath");
   engine::ComponentRegistry::Register<screens::ExpItem>("ExpItem");

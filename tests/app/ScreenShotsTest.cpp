@@ -19,6 +19,8 @@
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
@@ -30,11 +32,13 @@
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/models/TaskModel.h"
+#include "game/screens/AssistantView.h"
 #include "game/screens/GameView.h"
 #include "game/screens/IndividuationView.h"
 #include "game/screens/PropView.h"
 #include "engine/render/Camera.h"
 #include "game/screens/RewardFlights.h"
+#include "game/screens/UpgradeView.h"
 #include "game/world/GameBoard.h"
 #include "localization/Localization.h"
 #include "localization/UILocalize.h"
@@ -286,6 +290,117 @@ INSTANTIATE_TEST_SUITE_P(Languages, PanelShotsTest, ::testing::Values("en", "hi"
                          [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
+                         [](const auto& info) { return std::string(info.param); });
+
+/// The upgrade panel and the assistant office over the level, with live assistant previews.
+class UpgradePanelShotsTest : public ScreenShotsTest {
+ protected:
+  /// A box of window pixels (from the bottom-left), clamped to the window.
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  Box BoxOf(engine::Transform* rect, float topPart) {
+    auto* rt = rect->GetComponent<engine::RectTransform>();
+    const auto corners = rt->GetWorldCorners();
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const auto& c : corners) {
+      x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    const int w = window_->pixelWidth(), hgt = window_->pixelHeight();
+    return {std::max(0, static_cast<int>(x0) + 1), std::max(0, static_cast<int>(y1 - (y1 - y0) * topPart)),
+            std::min(w - 1, static_cast<int>(x1) - 1), std::min(hgt - 1, static_cast<int>(y1) - 1)};
+  }
+  /// Pixels of a shot inside a box with a clear colour (channels apart by more than 60): the
+  /// robots' paint, never the grey panels, the white labels or an empty picture.
+  int ColouredPixels(const std::vector<uint8_t>& shot, Box b) {
+    const int w = window_->pixelWidth(), hgt = window_->pixelHeight();
+    int count = 0;
+    for (int y = b.y0; y <= b.y1; ++y)
+      for (int x = b.x0; x <= b.x1; ++x) {
+        const uint8_t* px = &shot[(static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        if (std::max({px[0], px[1], px[2]}) - std::min({px[0], px[1], px[2]}) > 60) ++count;
+      }
+    return count;
+  }
+  /// Pixels that differ between two shots inside a box.
+  int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, Box box) {
+    const int w = window_->pixelWidth(), hgt = window_->pixelHeight();
+    int count = 0;
+    for (int y = box.y0; y <= box.y1; ++y)
+      for (int x = box.x0; x <= box.x1; ++x) {
+        const size_t i = (static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24) ++count;
+      }
+    return count;
+  }
+};
+
+TEST_P(UpgradePanelShotsTest, TheUpgradePanelAndTheAssistantOfficeShowRealTextsAndLivePreviews) {
+  DressTheHud();
+  auto& game = Models().Game();
+  Models().Storage().SetIsCrystalUnlock(true);
+  game.SetVehicleAttrLevel(1, 3);
+  game.SetVehicleAttrLevel(2, 2);
+  game.SetVehicleAttrLevel(4, game.GetVehicleAttrMaxLevel(4));
+  game.SetVehicleAttrLevel(5, 4);
+  persistence::RobotProperty sam = game.GetAssitantProperty(1);
+  sam.unlock = true;
+  sam.speed_level = 3;
+  sam.carry_level = game.GetAssitantAttrMaxLevel(1, 2);
+  game.SetAssitantProperty(1, sam);
+  ASSERT_TRUE(h.Open("UpgradeView", framework::ViewType::Panel, framework::ViewContextData(game::UpgradeType::Vehicle)));
+  Shoot("UpgradeView");
+  h.manager().CloseView("UpgradeView");
+  Settle();
+
+  // The play scene's parent of the previews, on the preview layer.
+  if (!engine::GameObject::Find("StartUp")) te.scene().CreateGameObject("StartUp")->SetLayer(8);
+  ASSERT_TRUE(h.Open("AssistantView", framework::ViewType::Panel));
+  auto* office = dynamic_cast<screens::AssistantView*>(h.manager().GetViewComp("AssistantView"));
+  ASSERT_NE(office, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return office->displayGoList.size() == 4; }));
+  Shoot("AssistantView");
+  // Each row's picture shows its robot, drawn by the preview camera into the row's texture.
+  const std::vector<uint8_t> shot = window_->Screenshot();
+  // Robots 1 to 3 wear blue or copper; robot 4 is iron grey all over.
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    engine::Transform* icon = office->ShownRow(k)->transform()->Find("IconBg/Icon");
+    EXPECT_GT(ColouredPixels(shot, BoxOf(icon, 0.75f)), 40);
+  }
+
+  // The main camera never draws the previews: looking straight at the first one, its picture is
+  // the same with the preview there or gone, and only a camera that sees the preview layer shows it.
+  engine::Camera* main = engine::Camera::main();
+  ASSERT_NE(main, nullptr);
+  if (auto* follow = main->GetComponent<engine::FollowCamera>()) follow->SetEnabled(false);
+  const int32_t mask = main->cullingMask();
+  EXPECT_FALSE(main->Sees(8));
+  engine::GameObject* ui = &te.Get("UI");
+  ui->SetActive(false);
+  main->transform()->SetPosition(screens::AssistantView::DisplayPosition(0) + engine::Vector3(0.0f, 0.8f, 3.0f));
+  main->transform()->LookAt(screens::AssistantView::DisplayPosition(0) + engine::Vector3(0.0f, 0.6f, 0.0f));
+  engine::GameObject* preview = office->displayGoList[0].Get();
+  ASSERT_NE(preview, nullptr);
+  const Box middle{kWidth / 2 - 60, kHeight / 2 - 120, kWidth / 2 + 60, kHeight / 2 + 120};
+  te.Frames(2);
+  const std::vector<uint8_t> with = window_->Screenshot();
+  preview->SetActive(false);
+  te.Frames(2);
+  const std::vector<uint8_t> without = window_->Screenshot();
+  preview->SetActive(true);
+  main->SetCullingMask(-1);
+  te.Frames(2);
+  const std::vector<uint8_t> seen = window_->Screenshot();
+  EXPECT_EQ(Changed(with, without, middle), 0);
+  EXPECT_GT(Changed(seen, without, middle), 200);
+  main->SetCullingMask(mask);
+  ui->SetActive(true);
+  h.manager().CloseView("AssistantView");
+  Settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UpgradePanelShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
                          [](const auto& info) { return std::string(info.param); });
 
 /// The experience flight drawn on the HUD canvas, in one language.

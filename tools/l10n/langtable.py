@@ -335,6 +335,17 @@ row("UI_DailyQuest_Title",
     es="Misiones diarias", fr="Quêtes quotidiennes", de="Tägliche Aufgaben", ja="デイリークエスト",
     ko="일일 퀘스트", ms="Misi Harian", th="ภารกิจประจำวัน", vi="Nhiệm vụ hằng ngày")
 
+# The upgrade panel and the assistant office: their advertisement buttons.
+row("UI_Upgrade_WatchAd",
+    en="Watch Ad", zh="看视频", hi="विज्ञापन देखें", id="Tonton Iklan", pt="Ver Anúncio", es="Ver anuncio",
+    fr="Voir la pub", de="Werbung ansehen", ja="動画を見る", ko="광고 보기", ms="Tonton Iklan",
+    th="ดูโฆษณา", vi="Xem quảng cáo")
+row("UI_Hire_WatchAd",
+    en="Hire: Watch Ad", zh="看视频雇用", hi="विज्ञापन देखकर रखें", id="Rekrut: Tonton Iklan",
+    pt="Contratar: Ver Anúncio", es="Contratar: ver anuncio", fr="Embaucher : voir la pub",
+    de="Einstellen: Werbung", ja="動画を見て雇う", ko="광고 보고 고용", ms="Upah: Tonton Iklan",
+    th="ดูโฆษณาเพื่อจ้าง", vi="Thuê: xem quảng cáo")
+
 # --- Tutorial: the text of each step's arrow (guide table, LanguageKey) ---------------------------
 
 row("Guide_10001",

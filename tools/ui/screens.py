@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the screen templates of the HUD and the small screens under assets/UI (package locations
-"UI_<name>"): the HUD "GameView", "LevelUpView", "NetErrView", "MapView", "GameOver", "MainView"
-and the screen guide's "GameGuide".
+"UI_<name>"): the HUD "GameView", "LevelUpView", "NetErrView", "MapView", "GameOver", "MainView",
+the screen guide's "GameGuide", the upgrade panel "UpgradeView" and the assistant office
+"AssistantView".
 
     tools/ui/screens.py           write the templates
     tools/ui/screens.py --check   compare the committed templates with what the tool makes
@@ -628,10 +629,171 @@ def player_display():
 ITEMS = {"PropDisplay": prop_display, "PlayerDisplay": player_display}
 
 
+# ---- Upgrade screen and assistant office --------------------------------------------------------
+
+GREY_BUTTON = "GameImg_btnGrey"
+# The rows of the panels: a lighter slate on the dark panel, white labels on it.
+ROW_TINT = [0.24, 0.27, 0.36, 1]
+LEVEL_COLOUR = [1, 0.82, 0.35, 1]
+
+
+def coloured(comps, colour):
+    comps[0]["fields"]["color"] = colour
+    return comps
+
+
+def ltext(value, size, key=None, colour=None):
+    """A label that reads from the left."""
+    comps = text(value, size, key)
+    comps[0]["fields"]["horizontalAlign"] = 0
+    return coloured(comps, colour) if colour else comps
+
+
+def caption(name, key, size, amin=(0, 0), amax=(1, 1), pos=None, sized=(0, 0)):
+    """A label that fills a part of its parent and shows a fixed text by key."""
+    return node(name, rect(amin=amin, amax=amax, size=sized), text(key, size, key), pos=pos)
+
+
+def price_button(name, color, size, pos, active=True, sprite=None):
+    """A button with a coin and its price text "Text"."""
+    coin = int(size[1] * 0.6)
+    return button(name, color, size, pos, amin=(1, 0.5), pivot=(1, 0.5), sprite=sprite, active=active, children=[
+        node("coin", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(coin, coin)), [image(WHITE, "Icon_coin", ray=False)],
+             pos=(20, 0)),
+        node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-coin - 40, 0)), text("0", int(size[1] * 0.42)),
+             pos=(coin // 2 + 14, 0)),
+    ])
+
+
+def panel_frame(view, comp_fields, title_key, children, size, keyed=True):
+    """A panel screen: the dark frame, its title (a fixed text, or one the screen sets when not
+    `keyed`), the close button and the content."""
+    comp = {"type": view, "fields": dict({"_content": ref("Content"), "_animType": 1,
+                                          "_closeBtn": ref("Content/btn_close")}, **comp_fields)}
+    return screen(view, comp, [panel([
+        node("Title", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(760, 110)), text(title_key, 60, title_key if keyed else None),
+             pos=(0, -30)),
+        button("btn_close", WHITE, (100, 100), (-24, -24), amin=(1, 1), pivot=(1, 1), sprite="GameImg_btnClose"),
+    ] + children, size=size)])
+
+
+def full_list(path, row, width, rows, spacing):
+    """A recycling list under the title that shows every row at once."""
+    height = rows * row["components"][0]["fields"]["sizeDelta"][1] + (rows - 1) * spacing
+    return node("List", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(width, height)), [{
+        "type": "LoopListView", "fields": {"content": ref(path + "/Content"), "itemTemplates": [ref(path + "/Content/" + row["name"])],
+                                           "spacing": spacing}}], [
+        node("Content", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 0)), [], [row]),
+    ], pos=(0, -160))
+
+
+def list_row(name, height, fields, children):
+    """A row as wide as its list."""
+    return node(name, rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, height)),
+                [image(ROW_TINT, "GameImg_panel"), {"type": name, "fields": fields}], children, active=False)
+
+
+UROW = "Content/List/Content/UpgradeItem/"
+
+
+def upgrade_item_row():
+    def at(name):
+        return ref(UROW + name)
+    return list_row("UpgradeItem", 220, {
+        "_icon": at("IconBg/Icon"), "_adBtn": at("Buttons/btn_ad"), "_cashBtn": at("Buttons/btn_cash"),
+        "_freeBtn": at("Buttons/btn_free"), "_nameText": at("Name"), "_desText": at("Des"), "_levelText": at("Level"),
+        "_maxGo": at("Buttons/max"), "_cashGrayGo": at("Buttons/btn_cash_gray")}, [
+        node("IconBg", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(170, 170)), [image(WHITE, "GameImg_panelDark", ray=False)], [
+            node("Icon", rect(size=(130, 130)), [image(WHITE, ray=False)]),
+        ], pos=(24, 0)),
+        node("Name", rect(amin=(0, 1), pivot=(0, 1), size=(400, 64)), ltext("", 42), pos=(216, -22)),
+        node("Level", rect(amin=(0, 1), pivot=(0, 1), size=(400, 50)), ltext("", 32, colour=LEVEL_COLOUR), pos=(216, -88)),
+        node("Des", rect(amin=(0, 0), pivot=(0, 0), size=(400, 56)), ltext("", 38), pos=(216, 22)),
+        node("Buttons", rect(amin=(1, 0.5), pivot=(1, 0.5), size=(290, 200)), [], [
+            price_button("btn_cash", GREEN, (290, 96), (0, -48)),
+            price_button("btn_cash_gray", WHITE, (290, 96), (0, -48), sprite=GREY_BUTTON, active=False),
+            button("btn_ad", BLUE, (290, 84), (0, 50), amin=(1, 0.5), pivot=(1, 0.5),
+                   children=[caption("Text", "UI_Upgrade_WatchAd", 34)]),
+            button("btn_free", ACCENT, (290, 120), (0, 0), amin=(1, 0.5), pivot=(1, 0.5), active=False, children=[
+                caption("Text", "FREE", 46),
+                node("gray", rect(**STRETCH), [image([0.45, 0.45, 0.5, 0.85], GREY_BUTTON, ray=False)], active=False),
+            ]),
+            node("max", rect(amin=(1, 0.5), pivot=(1, 0.5), size=(290, 120)), coloured(text("UI_Max", 56, "UI_Max"), LEVEL_COLOUR),
+                 active=False),
+        ], pos=(-24, 0)),
+    ])
+
+
+def upgrade_view():
+    # Five vehicle rows fit at once: the tutorial points at rows by their place on screen.
+    return panel_frame("UpgradeView", {"_title": ref("Content/Title"), "_loopListView": ref("Content/List")},
+                       "UPGRADE TRACTOR", [full_list("Content/List", upgrade_item_row(), 940, 5, 18)], size=(1000, 1370),
+                       keyed=False)
+
+
+AROW = "Content/List/Content/AssistantItem/"
+
+
+def buff_block(name, key, y):
+    """One attribute of a hired assistant: its name, then level and value now and next, or its
+    maximum; the buttons on the right."""
+    return node(name, rect(amin=(0, 0.5), amax=(1, 0.5), pivot=(0.5, 0.5), size=(0, 130)), [], [
+        node("Layout", rect(amin=(0, 0), amax=(1, 1), size=(-290, 0)), [], [
+            node("NameText", rect(amin=(0, 1), pivot=(0, 1), size=(350, 56)), ltext(key, 34, key), pos=(0, -6)),
+            node("LevelText", rect(amin=(0, 0), pivot=(0, 0), size=(110, 56)), ltext("", 30, colour=LEVEL_COLOUR), pos=(0, 8)),
+            node("MaxText", rect(amin=(0, 0), pivot=(0, 0), size=(300, 56)), ltext("UI_Max", 40, "UI_Max", LEVEL_COLOUR),
+                 pos=(0, 8), active=False),
+            node("From", rect(amin=(0, 0), pivot=(0, 0), size=(90, 56)), text("", 34), [
+                node("Arrow", rect(amin=(1, 0.5), pivot=(0, 0.5), size=(40, 56)), text(">", 34)),
+                node("To", rect(amin=(1, 0.5), pivot=(0, 0.5), size=(90, 56)), text("", 34), pos=(40, 0)),
+            ], pos=(120, 8)),
+        ], pos=(-145, 0)),
+        price_button("BtnCash", GREEN, (270, 72), (0, -26)),
+        price_button("BtnCashGray", WHITE, (270, 72), (0, -26), sprite=GREY_BUTTON, active=False),
+        button("BtnAD", BLUE, (270, 54), (0, 38), amin=(1, 0.5), pivot=(1, 0.5),
+               children=[caption("Text", "UI_Upgrade_WatchAd", 28)]),
+    ], pos=(0, y))
+
+
+def hire_button(name, color, sprite=None, active=True):
+    return button(name, color, (440, 120), (0, 30), sprite=sprite, active=active, children=[
+        caption("Caption", "UI_Hire", 42, amin=(0, 0), amax=(0.42, 1)),
+        node("coin", rect(amin=(0.42, 0.5), pivot=(0, 0.5), size=(60, 60)), [image(WHITE, "Icon_coin", ray=False)]),
+        node("CashText", rect(amin=(0.42, 0), amax=(1, 1), size=(-70, 0)), text("0", 42), pos=(35, 0)),
+    ])
+
+
+def assistant_row():
+    def at(name):
+        return ref(AROW + name)
+    return list_row("AssistantItem", 300, {"_lockObj": at("Lock"), "_unlockObj": at("Unlock")}, [
+        node("IconBg", rect(amin=(0, 0.5), pivot=(0, 0.5), size=(256, 270)), [image(WHITE, "GameImg_panelDark", ray=False)], [
+            node("Icon", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(210, 210)), [{"type": "RawImage", "fields": {
+                "raycastTarget": False}}], pos=(0, -4)),
+            node("NameText", rect(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 52)), text("", 36), pos=(0, 6)),
+        ], pos=(16, 0)),
+        node("Lock", rect(amin=(0, 0), amax=(1, 1), size=(-300, -20)), [], [
+            node("mark", rect(size=(72, 72)), [image(WHITE, "Icon_lock", ray=False)], pos=(0, -76)),
+            hire_button("BtnHire", GREEN),
+            hire_button("BtnHireHide", WHITE, sprite=GREY_BUTTON, active=False),
+            button("BtnAD", BLUE, (440, 120), (0, 30), active=False, children=[caption("Text", "UI_Hire_WatchAd", 38)]),
+        ], pos=(140, 0)),
+        node("Unlock", rect(amin=(0, 0), amax=(1, 1), size=(-310, -20)), [], [
+            buff_block("Buff1", "Assistant_Capacity", 66), buff_block("Buff2", "Assistant_Speed", -66),
+        ], pos=(135, 0), active=False),
+    ])
+
+
+def assistant_view():
+    return panel_frame("AssistantView", {"_loopList": ref("Content/List")}, "UI_Assistant_Title",
+                       [full_list("Content/List", assistant_row(), 940, 4, 18)], size=(1000, 1450))
+
+
 SCREENS = {"GameView": hud, "LevelUpView": level_up, "NetErrView": net_err, "MapView": map_view,
            "GameOver": game_over, "MainView": main_view, "GameGuide": game_guide,
            "PropView": prop_view, "IndividuationView": individuation_view, "DailyQuestView": daily_quest_view,
            "UnlockAreaView": unlock_area_view}
+SCREENS.update({"UpgradeView": upgrade_view, "AssistantView": assistant_view})
 
 
 def main():

@@ -13,6 +13,8 @@
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "framework/sound/SoundManager.h"
@@ -20,6 +22,8 @@
 #include "game/screens/GameView.h"
 #include "framework/message/GameEvent.h"
 #include "framework/message/MessageManager.h"
+#include "game/world/BuildingItem.h"
+#include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
@@ -101,6 +105,25 @@ class HudTest : public SessionTest {
     board().PlayerCar = car_;
   }
   void SetStep(int32_t step) { Models().Storage().SetguideSubStep(step); }
+  /// A main camera with a follow camera and the board's camera control over it.
+  CameraCtrl* AddCameraCtrl() {
+    engine::Scene& scene = te.scene();
+    engine::Transform* root = board().transform();
+    auto* cameraObject = scene.CreateGameObject("Main Camera", root);
+    cameraObject->AddComponent<engine::Camera>();
+    auto* follow = cameraObject->AddComponent<engine::FollowCamera>();
+    auto* ctrl = scene.CreateGameObject("CameraCtrl", root)->AddComponent<CameraCtrl>();
+    ctrl->camera = follow;
+    board().CameraCtrl = ctrl;
+    return ctrl;
+  }
+  /// A building visual with its four state looks under the board.
+  BuildingItem* AddBuilding(const char* name, BuildType type) {
+    auto* building = te.scene().CreateGameObject(name, board().transform())->AddComponent<BuildingItem>();
+    building->buildType = type;
+    for (const char* look : {"hide", "lock", "canBuild", "finish"}) te.scene().CreateGameObject(look, building->transform());
+    return building;
+  }
   /// The worker boards or leaves as far as the HUD sees it.
   void Drive(bool inCar) {
     worker_->inCar = inCar;

@@ -43,17 +43,9 @@ TEST_F(SmallScreensTest, TheLevelUpPanelShowsTheNewLevelAndItsStarAndCloses) {
 }
 
 TEST_F(SmallScreensTest, ClosingTheLevelUpPanelAtTheConverterStepTurnsTheCameraToTheConverter) {
-  engine::Scene& scene = te.scene();
-  engine::Transform* root = board().transform();
-  auto* cameraObject = scene.CreateGameObject("Main Camera", root);
-  cameraObject->AddComponent<engine::Camera>();
-  auto* follow = cameraObject->AddComponent<engine::FollowCamera>();
-  auto* ctrl = scene.CreateGameObject("CameraCtrl", root)->AddComponent<CameraCtrl>();
-  ctrl->camera = follow;
-  board().CameraCtrl = ctrl;
-  auto* converter = scene.CreateGameObject("BuildProcess", root)->AddComponent<BuildingItem>();
-  converter->buildType = BuildType::Process;
-  for (const char* look : {"hide", "lock", "canBuild", "finish"}) scene.CreateGameObject(look, converter->transform());
+  CameraCtrl* ctrl = AddCameraCtrl();
+  engine::FollowCamera* follow = ctrl->camera.Get();
+  BuildingItem* converter = AddBuilding("BuildProcess", BuildType::Process);
   board().BuildProcess = converter;
   te.Frames(1);
 
