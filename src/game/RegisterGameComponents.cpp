@@ -6,15 +6,20 @@
 #include "game/guide/StepGuide.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/screens/BuffViewItem.h"
+#include "game/screens/DailyQuestView.h"
 #include "game/screens/EventPermeate.h"
 #include "game/screens/GamePauseView.h"
 #include "game/screens/GameView.h"
+#include "game/screens/IndividuationView.h"
 #include "game/screens/LevelUpVew.h"
 #include "game/screens/LoadingView.h"
 #include "game/screens/ParticlePath.h"
+#include "game/screens/PlayerUpgradeContent.h"
+#include "game/screens/PropView.h"
 #include "game/screens/RewardFlights.h"
 #include "game/screens/SmallScreens.h"
 #include "game/screens/TaskItem.h"
+#include "game/screens/UnlockAreaView.h"
 #include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/JoystickHelper.h"
@@ -31,7 +36,9 @@
 #include "game/zones/ProcessInputTrigger.h"
 #include "game/zones/ProcessOutTrigger.h"
 #include "game/zones/ProcessSaleTrigger.h"
+#include "game/zones/RobotBehavior.h"
 #include "game/zones/RobotCtrl.h"
+#include "game/zones/RobotManager.h"
 #include "game/zones/SaleTrigger.h"
 
 namespace game {
@@ -60,9 +67,22 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<screens::ParticlePath>("ParticlePath");
   engine::ComponentRegistry::Register<screens::ExpItem>("ExpItem");
   engine::ComponentRegistry::Register<screens::CoinAnimItem>("CoinAnimItem");
+  // The booster, profile, daily-quest and area-unlock screens with their rows and previews.
+  engine::ComponentRegistry::Register<screens::PropView>("PropView");
+  engine::ComponentRegistry::Register<screens::PropDisplayItem>("PropDisplayItem");
+  engine::ComponentRegistry::Register<screens::IndividuationView>("IndividuationView");
+  engine::ComponentRegistry::Register<screens::PlayerUpgradeContent>("PlayerUpgradeContent");
+  engine::ComponentRegistry::Register<screens::PlayerUpgradeItem>("PlayerUpgradeItem");
+  engine::ComponentRegistry::Register<screens::PlayerSkinContent>("PlayerSkinContent");
+  engine::ComponentRegistry::Register<screens::PlayerDisplayItem>("PlayerDisplayItem");
+  engine::ComponentRegistry::Register<screens::DailyQuestView>("DailyQuestView");
+  engine::ComponentRegistry::Register<screens::DailyQuestItem>("DailyQuestItem");
+  engine::ComponentRegistry::Register<screens::UnlockAreaView>("UnlockAreaView");
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");
+  engine::ComponentRegistry::Register<RobotBehavior>("RobotBehavior");
+  engine::ComponentRegistry::Register<RobotManager>("RobotManager");
   // The worker, its stick helper and the zones of the level template.
   engine::ComponentRegistry::Register<PlayerCtrl>("PlayerCtrl");
   engine::ComponentRegistry::Register<JoystickHelper>("JoystickHelper");
@@ -75,7 +95,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<ProcessOutTrigger>("ProcessOutTrigger");
   engine::ComponentRegistry::Register<SaleTrigger>("SaleTrigger");
   engine::ComponentRegistry::Register<ProcessSaleTrigger>("ProcessSaleTrigger");
-  // The robot templates carry their agent; its settings stay the engine's defaults.
+  // The robot templates carry their agent with its speed, radius and stopping distance.
   engine::ComponentRegistry::Register<engine::NavMeshAgent>("NavMeshAgent");
   // The objects of the mine site.
   engine::ComponentRegistry::Register<engine::NavMeshSurface>("NavMeshSurface");

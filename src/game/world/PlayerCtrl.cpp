@@ -1,4 +1,5 @@
 #include "game/world/PlayerCtrl.h"
+#include "game/world/WorkerSkin.h"
 
 #include <string>
 
@@ -42,6 +43,8 @@ void PlayerCtrl::Start() {
   if (carryOreParent) originOreParentLocalPos = carryOreParent->localPosition();
   UpdateSpeed();
   UpdateCarryCount();
+  // The skin colour chosen on the profile screen.
+  ApplyPlayerSkinColor(*transform());
 }
 
 void PlayerCtrl::AddEvent() {
@@ -144,12 +147,7 @@ void PlayerCtrl::UpdateAnimationState(bool moving) {
   const PlayerAnimState state = AnimStateOf(inCar, loaded, moving, isRunning);
   if (state == currentAnimState) return;
   currentAnimState = state;
-  const AnimBools b = BoolsOf(state);
-  for (const char* name : {"walk", "run", "drive", "carry"}) SetAnimBool(name, false);
-  if (b.carry) SetAnimBool("carry", true);
-  if (b.walk) SetAnimBool("walk", true);
-  if (b.run) SetAnimBool("run", true);
-  if (b.drive) SetAnimBool("drive", true);
+  WriteAnimBools(state, [this](std::string_view name, bool value) { SetAnimBool(name, value); });
   framework::Debugger::Log("动画状态切换: " + std::string(NameOf(state)));
 }
 
