@@ -280,7 +280,8 @@ TEST_F(SalePointTest, EntryHooksEndTheirTutorialSteps) {
         c.processed ? std::vector<std::string>{"guide HideGuideLine", "guide HideArrow " + zoneName,
                                                "build_change 8009", "guide guide_end 10026",
                                                "guide guide_start 18001", "guide guide_start 19001",
-                                               "board CheckGuide 1", "guide guide_start 10031"}
+                                               // the switch at 10031: no money for the new area, no line
+                                               "board CheckGuide 1", "guide HideGuideLine", "guide guide_start 10031"}
                     : std::vector<std::string>{"guide HideGuideLine", "guide HideArrow " + zoneName,
                                                "guide guide_end 10007", "build_change 8003", "board CheckGuide 1",
                                                "guide guide_start 10008"};
