@@ -3,6 +3,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/template/ComponentRegistry.h"
+#include "game/guide/StepGuide.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/screens/AssistantView.h"
 #include "game/screens/BuffViewItem.h"
@@ -59,6 +60,10 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<GameView>("GameView");
   engine::ComponentRegistry::Register<StrongGuideMask>("StrongGuideMask");
   engine::ComponentRegistry::Register<UIGuideCtrl>("UIGuideCtrl");
+  engine::ComponentRegistry::Register<Guide::GuideMask>("GuideMask");
+  engine::ComponentRegistry::Register<Guide::GuideView>("GuideView");
+  engine::ComponentRegistry::Register<Guide::GuideManager>("GuideManager");
+  engine::ComponentRegistry::Register<Guide::GuideExample>("GuideExample");
   engine::ComponentRegistry::Register<screens::LevelUpVew>("LevelUpVew");
   engine::ComponentRegistry::Register<screens::NetErrView>("NetErrView");
   engine::ComponentRegistry::Register<screens::MapVew>("MapVew");

@@ -39,7 +39,9 @@
 #include "engine/render/Camera.h"
 #include "game/screens/RewardFlights.h"
 #include "game/screens/UpgradeView.h"
+#include "game/guide/UIGuideCtrl.h"
 #include "game/world/GameBoard.h"
+#include "game/world/GuideCtrl.h"
 #include "localization/Localization.h"
 #include "localization/UILocalize.h"
 #include "persistence/StorageModel.h"
@@ -455,6 +457,49 @@ TEST_P(ExpFlightShotTest, AnExperienceFlightDrawsBetweenTheScreenMiddleAndTheBad
 }
 
 INSTANTIATE_TEST_SUITE_P(English, ExpFlightShotTest, ::testing::Values("en"),
+                         [](const auto& info) { return std::string(info.param); });
+
+/// The tutorial's first step on a new game: the guide line from the worker to the vehicle entry
+/// zone with its labelled arrow, and a hand on a HUD button.
+class GuideShotTest : public ScreenShotsTest {
+ protected:
+  /// Pixels of the guide's yellow (1, 0.92, 0.3) in a fresh frame.
+  int GuidePixels() {
+    const std::vector<uint8_t> shot = window_->Screenshot();
+    int count = 0;
+    for (size_t i = 0; i + 3 < shot.size(); i += 4) {
+      if (shot[i] >= 200 && shot[i + 1] >= 170 && shot[i + 2] <= 120 && std::abs(shot[i] - shot[i + 1]) <= 60) ++count;
+    }
+    return count;
+  }
+};
+
+TEST_P(GuideShotTest, ANewGameShowsTheGuideLineAndArrowToTheVehicleAndAHand) {
+  game::GameModel& model = Models().Game();
+  game::GuideCtrl* world = model.gameBoard->GuideCtrl.Get();
+  ASSERT_NE(world, nullptr);
+  // The board resumes the tutorial once it sees the loading popup closed.
+  ASSERT_TRUE(RunUntil([&] { return Models().Storage().guideSubStep() == 10001; }));
+  EXPECT_TRUE(world->IsLineShown());
+  EXPECT_EQ(world->GetCurLineTarget(), engine::Ref<engine::Transform>(model.gameBoard->CarInTrigger->transform()));
+  ASSERT_EQ(world->activeArrows.size(), 1u);
+  game::UIGuideCtrl* screen = model.uiGuideCtrl.Get();
+  ASSERT_NE(screen, nullptr);
+  game::GameView& hud = *model.gameView;
+  if (engine::Transform* gm = hud.transform()->Find("top/GM")) gm->gameObject()->SetActive(false);  // test tools
+  // Below and right of the pause button, the finger pointing back up at it.
+  screen->ShowGuide(engine::Ref<engine::Transform>(hud.btn_pause->transform()), engine::Ref<engine::Transform>(hud.transform()),
+                    game::GuideFingerType::LeftUp, false, nullptr, {70, -70});
+  Shoot("guide");
+  const int shown = GuidePixels();
+  world->HideGuideLine();
+  world->HideAllArrows();
+  Settle();
+  const int hidden = GuidePixels();
+  EXPECT_GT(shown, hidden + 300) << "shown " << shown << ", hidden " << hidden;
+}
+
+INSTANTIATE_TEST_SUITE_P(English, GuideShotTest, ::testing::Values("en"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

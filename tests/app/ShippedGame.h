@@ -56,6 +56,11 @@ class ShippedGameTest : public ::testing::Test {
       return game::Models().IsInited() && game::Models().Game().gameBoard && !h.manager().IsShowing("Loading") &&
              h.manager().IsShowing("Game");
     }));
+    // The board resumes the tutorial on its next look at the loading popup; let that land first.
+    ASSERT_TRUE(RunUntil([] {
+      const game::GameBoard* board = game::Models().Game().gameBoard.Get();
+      return board && board->IsGuideResumed();
+    }));
     te.Frames(2);
   }
   /// End the game as quitting does (the saves on disk), and let go of its scene and models.

@@ -322,6 +322,24 @@ def game_guide():
             "components": [rect(**STRETCH), {"type": "UIGuideCtrl", "fields": fields}],
             "children": [mask, first, node("hand", rect(size=(120, 120)), [], fingers)]}
 
+
+def step_guide():
+    # The general step guide: its mask draws the darkening with the hole itself. Its sample guide
+    # speaks Chinese only, and so do its two buttons.
+    comp = {"type": "GuideView", "fields": {"guideMask": ref("Mask"), "guideText": ref("TextPanel/Text"),
+                                            "nextButton": ref("NextButton"), "skipButton": ref("SkipButton"),
+                                            "textPanel": ref("TextPanel"), "fingerImage": ref("FingerImage")}}
+    return screen("StepGuide", comp, [
+        node("Mask", rect(**STRETCH), [{"type": "GuideMask", "fields": {"maskColor": [0, 0, 0, 0.8]}}]),
+        node("TextPanel", rect(size=(760, 140)), [image(WHITE, "GameImg_panelDark", ray=False)],
+             [fill_label("Text", "", 40)]),
+        node("FingerImage", rect(size=(120, 120)), [image(WHITE, "Icon_hand_rightUp", ray=False)]),
+        button("NextButton", GREEN, (220, 90), (-140, 120), amin=(0.5, 0), pivot=(0.5, 0),
+               children=[fill_label("Text", "下一步", 36)], active=False),
+        button("SkipButton", BLUE, (220, 90), (140, 120), amin=(0.5, 0), pivot=(0.5, 0),
+               children=[fill_label("Text", "跳过", 36)], active=False),
+    ], dim=False)
+
 # ---- Booster, profile, daily-quest and area-unlock screens -----------------------------------------
 
 def solid_panel(children, size):
@@ -790,7 +808,7 @@ def assistant_view():
 
 
 SCREENS = {"GameView": hud, "LevelUpView": level_up, "NetErrView": net_err, "MapView": map_view,
-           "GameOver": game_over, "MainView": main_view, "GameGuide": game_guide,
+           "GameOver": game_over, "MainView": main_view, "GameGuide": game_guide, "StepGuide": step_guide,
            "PropView": prop_view, "IndividuationView": individuation_view, "DailyQuestView": daily_quest_view,
            "UnlockAreaView": unlock_area_view}
 SCREENS.update({"UpgradeView": upgrade_view, "AssistantView": assistant_view})

@@ -6,6 +6,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/MeshGraphic.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UIParticle.h"
 #include "engine/scene/GameObject.h"
@@ -122,6 +123,8 @@ void UIMeshBuilder::AddTree(Transform* t, UIMesh& mesh) const {
       AddText(*text, alpha, mesh);
     } else if (auto* particles = dynamic_cast<UIParticle*>(g)) {
       particles->AddTo(mesh, alpha);
+    } else if (auto* custom = dynamic_cast<MeshGraphic*>(g)) {
+      custom->AddTo(mesh, alpha);
     }
   }
   for (Transform* child : t->children()) AddTree(child, mesh);

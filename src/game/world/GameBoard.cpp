@@ -147,6 +147,7 @@ void GameBoard::updateCarInOutTrigger() {
 engine::Task<> GameBoard::WaitLoadingClosed() {
   while (framework::UIManager::Instance().IsShowing("Loading")) co_await engine::Delay(0.1f);
   InitCheckGuide();
+  guideResumed_ = true;
   if (Models().Storage().FirstOper()) {
     if (UIGuideCtrl* guide = Models().Game().uiGuideCtrl.Get()) guide->showFirstGuide();
   }

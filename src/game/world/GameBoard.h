@@ -116,6 +116,8 @@ class GameBoard : public engine::Component {
   void StopInterAd();
   /// Resume the tutorial at the step derived from the saved one, then CheckGuide(true).
   virtual void InitCheckGuide();
+  /// True once the board has seen the loading popup closed and resumed the tutorial.
+  bool IsGuideResumed() const { return guideResumed_; }
   void onMoneyUpdate(const framework::MessageBody& body);
 
   /// Whether a development key ('S', 'A', 'D', 'Q', 'W') went down in this frame: the engine's
@@ -168,6 +170,7 @@ class GameBoard : public engine::Component {
   /// The rebuild's failure, logged on the board's first frame.
   std::string rebuildError_;
   bool listening_ = false;
+  bool guideResumed_ = false;
 };
 
 }  // namespace game
