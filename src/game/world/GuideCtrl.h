@@ -12,7 +12,14 @@ namespace game {
 class GuideCtrl : public engine::Component {
  public:
   virtual void ShowGuideLine(engine::Transform* /*target*/) {}
+  virtual void HideGuideLine() {}
   virtual void ShowArrow(engine::Transform* /*target*/, const std::string& /*text*/) {}
+  /// One arrow on `target`, every other arrow removed.
+  virtual void ShowSingleArrow(engine::Transform* /*target*/, const std::string& /*text*/) {}
+  virtual void HideArrow(engine::Transform* /*target*/) {}
+  /// Remove the arrows that point at rocks; the others stay.
+  virtual void HideOreArrow() {}
+  virtual void HideAllArrows() {}
 };
 
 }  // namespace game

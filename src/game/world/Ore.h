@@ -51,6 +51,12 @@ class Ore : public engine::Component {
   // ---- Buffs, boosters, boarding and buildings ----
   /// Show every part of the model, then hide the first curTriggerTimes parts.
   void ResetModel();
+
+  // The tutorial's rock hooks; the step machine gives them their effects.
+  /// A drilling collider of the vehicle touched the rock, whatever head it carries.
+  virtual void CheckGuide2() {}
+  /// The rock broke, after its task and quest progress.
+  virtual void CheckGuide1() {}
 };
 
 }  // namespace game
