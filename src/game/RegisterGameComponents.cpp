@@ -22,6 +22,7 @@
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCtrl.h"
 #include "game/world/PropTrigger.h"
+#include "game/world/WorldWidgets.h"
 #include "game/zones/CarInTrigger.h"
 #include "game/zones/CarOutTrigger.h"
 #include "game/zones/CollectCollider.h"
@@ -78,6 +79,8 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<LevelOres>("LevelOres");
   engine::ComponentRegistry::Register<BuildingItem>("BuildingItem");
   engine::ComponentRegistry::Register<GuideCtrl>("GuideCtrl");
+  engine::ComponentRegistry::Register<Rotate>("Rotate");
+  engine::ComponentRegistry::Register<LookToScreen3dUI>("LookToScreen3dUI");
   engine::ComponentRegistry::Register<PlayerUpgradeTrigger>("PlayerUpgradeTrigger");
 }
 

@@ -3,13 +3,50 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/async/Task.h"
+#include "engine/async/Wait.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "game/models/GameModel.h"
 #include "game/world/OreItem.h"
+#include "resources/ObjectPoolMgr.h"
+#include "resources/PoolKinds.h"
 
 namespace game {
+namespace {
+
+// One pooled effect: out of its pool at a point, its particles started, back after `duration`
+// seconds of real time (a paused game does not keep it out).
+template <typename Kind>
+engine::Task<> PlayPooledEffect(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration) {
+  resources::ObjectPoolMgr* pools = resources::ObjectPoolMgr::Instance();
+  if (!pools) co_return;
+  engine::Ref<engine::GameObject> effect(pools->template Get<Kind>(parent.Get()));
+  if (!effect) co_return;
+  effect->transform()->SetPosition(pos);
+  effect->transform()->SetLocalScale({1, 1, 1});
+  if (auto* particles = effect->GetComponentInChildren<engine::ParticleSystem>()) particles->Play();
+  co_await engine::DelayRealtime(duration);
+  if (!effect) co_return;
+  if (resources::ObjectPoolMgr* still = resources::ObjectPoolMgr::Instance()) {
+    still->template Release<Kind>(effect.Get());
+  } else if (engine::Scene* scene = effect->scene()) {
+    scene->Destroy(effect.Get());
+  }
+}
+
+}  // namespace
+
+void AnimManager::playGetMoney(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration) {
+  PlayPooledEffect<resources::EftGetMoney>(pos, std::move(parent), duration).Forget("money effect");
+}
+
+void AnimManager::playOreBroken(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration) {
+  PlayPooledEffect<resources::EftOreBroken>(pos, std::move(parent), duration).Forget("rock broken effect");
+}
 
 void AnimManager::KillOreTweens(OreItem* item, bool complete) {
   auto* tweens = engine::TweenManager::Current();
