@@ -34,6 +34,7 @@ using engine::Vector3;
 constexpr const char* kDrillLoop = "Sounds_tractor_drill";
 constexpr const char* kCollectLoop = "Sounds_vacuum_cleaner";
 constexpr const char* kCrystalLoop = "Sounds_tractor_crystal";
+constexpr double kEdgeTolerance = 1e-3;
 
 void Show(engine::Transform* node, bool shown) {
   if (node) node->gameObject()->SetActive(shown);
@@ -215,10 +216,8 @@ void PlayerCar::PlayLoop(const char* clip) {
 
 void PlayerCar::StopLoop(const char* clip) { framework::SoundManager::Instance().StopSound(clip); }
 
-void PlayerCar::PlayCollected() {
-  auto& sound = framework::SoundManager::Instance();
-  sound.PlaySound("Sounds_resource_in", 0.05f).Forget("PlaySound Sounds_resource_in");
-  sound.ResourceInVibrate();
+void PlayerCar::PlayOneShot(const char* clip, float minInterval) {
+  framework::SoundManager::Instance().PlaySound(clip, minInterval).Forget(std::string("PlaySound ") + clip);
 }
 
 void PlayerCar::Move(Vector3 d) {
@@ -278,9 +277,9 @@ void PlayerCar::StartCollect() {
       const double cosine = std::clamp(static_cast<double>(Vector3::Dot(f, v)) / lengths, -1.0, 1.0);
       angle = std::acos(cosine) * 180.0 / std::numbers::pi;
     }
-    // Inclusive: an item on the cone's edge is taken. The angle is compared as the single-precision
-    // value it is computed for, so an item set exactly on the edge is not lost to rounding.
-    if (static_cast<float>(angle) > halfAngle) continue;
+    // Inclusive: an item on the cone's edge is taken, within the thousandth of a degree that the
+    // rounding of its coordinates can put it outside.
+    if (angle > static_cast<double>(halfAngle) + kEdgeTolerance) continue;
     _candidates.push_back(ref);
   }
   if (_candidates.empty()) return;
@@ -324,7 +323,8 @@ void PlayerCar::OnOreItemCollected(OreItem* item) {
   game.AddCollectOre(item->oreType, 1, true, true);
   if (engine::Rigidbody* body = item->rb.Get()) body->SetIsKinematic(false);
   game.ReleaseOreItem(item);
-  PlayCollected();
+  PlayOneShot("Sounds_resource_in", 0.05f);
+  framework::SoundManager::Instance().ResourceInVibrate();
 
   // The tutorial's vacuuming step counts the items down.
   auto& storage = Models().Storage();

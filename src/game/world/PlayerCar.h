@@ -136,8 +136,8 @@ class PlayerCar : public engine::Component {
   virtual bool LoopPlaying(const char* clip) const;
   virtual void PlayLoop(const char* clip);
   virtual void StopLoop(const char* clip);
-  /// The collected item's sound (at most once per 0.05 s) and buzz.
-  virtual void PlayCollected();
+  /// A one-shot that is dropped when the same clip played less than `minInterval` seconds ago.
+  virtual void PlayOneShot(const char* clip, float minInterval);
 
  private:
   /// The worker sits in the vehicle.
