@@ -13,6 +13,7 @@
 #include "engine/scene/Time.h"
 #include "framework/message/GameEvent.h"
 #include "game/buff/BuffValues.h"
+#include "game/world/GuideCtrl.h"
 #include "game/world/PlayerCar.h"
 #include "game/zones/CollectCollider.h"
 #include "persistence/StorageModel.h"
@@ -226,6 +227,7 @@ class CollectTest : public VehicleTest {
     game().AddOreItem(item);
     return item;
   }
+  CarOutTrigger* out() const { return board->CarOutTrigger.Get(); }
   bool Flying(OreItem* item) const {
     for (const auto& r : c->collectingItems)
       if (r.Get() == item) return true;
@@ -331,6 +333,83 @@ TEST_F(CollectTest, AFlightFlysToWhereTheMouthWasAndTheItemIsBooked) {
   EXPECT_EQ(game().collectAreaOres.back()->oreType, OreType::Iron);
   EXPECT_TRUE(game().saves.dirtyCollectTypes.count(SaveTriggerType::Collect));
   EXPECT_EQ(c->oneShots, std::vector<std::string>{"Sounds_resource_in " + std::to_string(0.05f)});
+}
+
+/// The world guide with its calls written down.
+struct RecordingGuide : GuideCtrl {
+  std::vector<std::string> calls;
+  static std::string Name(engine::Transform* t) { return t ? t->name() : "none"; }
+  void ShowGuideLine(engine::Transform* t) override { calls.push_back("line " + Name(t)); }
+  void HideGuideLine() override { calls.push_back("hide line"); }
+  void ShowArrow(engine::Transform* t, const std::string&) override { calls.push_back("arrow " + Name(t)); }
+  void ShowSingleArrow(engine::Transform* t, const std::string&) override { calls.push_back("single " + Name(t)); }
+  void HideOreArrow() override { calls.push_back("hide rock arrows"); }
+  void HideAllArrows() override { calls.push_back("hide arrows"); }
+};
+
+TEST_F(CollectTest, TheLastItemOfTheVacuumingStepShowsTheWayOutAndTheHandOnTheLeaveButton) {
+  auto* worldGuide = Make("WorldGuide")->AddComponent<RecordingGuide>();
+  board->GuideCtrl = worldGuide;
+  Models().Storage().SetguideSubStep(10004);
+  game().guideCollectOreNum = 2;
+  hud->btn_home->gameObject()->SetActive(false);
+  out()->gameObject()->SetActive(false);
+  OreItem* first = Item({0, 0, 1});
+  OreItem* second = Item({0, 0, 2});
+  c->OnOreItemCollected(first);
+  EXPECT_EQ(Models().Storage().guideSubStep(), 10004);
+  EXPECT_EQ(game().guideCollectOreNum, 1);
+  Take();
+  worldGuide->calls.clear();
+  c->OnOreItemCollected(second);
+  EXPECT_EQ(Models().Storage().guideSubStep(), 10005);
+  EXPECT_EQ(worldGuide->calls, (std::vector<std::string>{"hide line", "hide arrows"}));
+  EXPECT_TRUE(hud->btn_home->gameObject()->activeSelf());
+  EXPECT_TRUE(out()->gameObject()->activeSelf());
+  const auto events = Only(Take(), "event guide");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_NE(events[0].find("\"guide_end\",\"step\":\"10004\""), std::string::npos);
+  EXPECT_NE(events[1].find("\"guide_start\",\"step\":\"10005\",\"op\":\"2\""), std::string::npos);
+  const engine::Ref<engine::Transform> home(hud->btn_home->transform());
+  ASSERT_EQ(guide->activeGuides.count(home), 1u);
+  engine::GameObject* hand = guide->activeGuides[home].handInstance.Get();
+  EXPECT_EQ(hand->transform()->parent(), hud->transform());
+  EXPECT_TRUE(hand->transform()->Find("rightUp")->gameObject()->activeSelf());
+  EXPECT_FALSE(hand->transform()->Find("rightDown")->gameObject()->activeSelf());
+  // The hand's click ends 10005 once and runs the switch; the hand goes.
+  hud->btn_home->onClick().Invoke();
+  EXPECT_EQ(Models().Storage().guideSubStep(), 10006);
+  auto t = Take();
+  EXPECT_EQ(Only(t, "board CheckGuide"), std::vector<std::string>{"board CheckGuide 1"});
+  EXPECT_NE(Only(t, "event guide")[0].find("\"guide_end\",\"step\":\"10005\""), std::string::npos);
+  EXPECT_TRUE(guide->activeGuides.empty());
+}
+
+TEST_F(CollectTest, TutorialScansPointAtTheNearestTargetEveryTenthOfASecond) {
+  auto* worldGuide = Make("WorldGuide")->AddComponent<RecordingGuide>();
+  board->GuideCtrl = worldGuide;
+  OreItem* near = Item({0, 0, 1});
+  near->gameObject()->SetName("Near");
+  Item({0, 0, 4})->gameObject()->SetName("Far");
+  worker->inCar = false;  // no vacuuming: the items stay
+  Models().Storage().SetguideSubStep(10004);
+  te.Seconds(0.3);
+  ASSERT_GE(worldGuide->calls.size(), 4u);
+  EXPECT_EQ(worldGuide->calls[0], "line Near");
+  EXPECT_EQ(worldGuide->calls[1], "single Near");
+  EXPECT_LE(worldGuide->calls.size(), 8u);  // at most one scan per 0.1 s
+  // With another head the vacuuming step scans nothing.
+  c->ChangeHeadType(CarHeadType::Drill);
+  worldGuide->calls.clear();
+  te.Seconds(0.3);
+  EXPECT_TRUE(worldGuide->calls.empty());
+  // The crystal arrow between the two crystal side steps: none to point at hides the rock arrows.
+  Models().Storage().SetguideSubStep(10020);
+  Models().Storage().addGuideSpecialStep(19002);
+  te.Seconds(0.15);
+  ASSERT_GE(worldGuide->calls.size(), 2u);
+  EXPECT_EQ(worldGuide->calls[0], "hide line");
+  EXPECT_EQ(worldGuide->calls[1], "hide rock arrows");
 }
 
 }  // namespace
