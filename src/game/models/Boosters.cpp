@@ -206,7 +206,7 @@ void Boosters::UseProp(PropType propType) {
       GameBoard* board = model_.gameBoard.Get();
       if (board && board->PlayerCtrl) {
         const Vector3 at = board->PlayerCtrl->transform()->position() + Vector3{0.0f, 0.5f, 0.0f};
-        AnimManager::Instance().playGetMoney(at, board->eftParent, 2.0f);
+        AnimManager::Instance().playGetMoney(at, board->eftParent.Get(), 2.0f);
       }
       break;
     }

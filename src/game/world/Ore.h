@@ -66,11 +66,13 @@ class Ore : public engine::Component {
   void OnTriggerStay(engine::Collider* other) override;
   void OnTriggerExit(engine::Collider* other) override;
 
-  // The tutorial's rock hooks; the step machine gives them their effects.
-  /// A drilling collider of the vehicle touched the rock, whatever head it carries.
-  virtual void CheckGuide2() {}
-  /// The rock broke, after its task and quest progress.
-  virtual void CheckGuide1() {}
+  // ---- Tutorial ----
+  /// The tutorial's rock counters, called right after the rock breaks (after its task and quest
+  /// progress): steps 10002 and 10014, side steps 19003 and 18001.
+  virtual void CheckGuide1();
+  /// Called on every drill contact entry, before the head is tested: from step 10031 the first
+  /// contact with a crystal rock unlocks the crystal head.
+  virtual void CheckGuide2();
 
  protected:
   /// One drilling period completed: the model shakes and the device buzzes.

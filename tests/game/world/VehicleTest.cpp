@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -338,11 +339,15 @@ TEST_F(CollectTest, AFlightFlysToWhereTheMouthWasAndTheItemIsBooked) {
 /// The world guide with its calls written down.
 struct RecordingGuide : GuideCtrl {
   std::vector<std::string> calls;
-  static std::string Name(engine::Transform* t) { return t ? t->name() : "none"; }
-  void ShowGuideLine(engine::Transform* t) override { calls.push_back("line " + Name(t)); }
+  static std::string Name(const engine::Ref<engine::Transform>& t) { return t ? t->name() : "none"; }
+  void ShowGuideLine(engine::Ref<engine::Transform> t) override { calls.push_back("line " + Name(t)); }
   void HideGuideLine() override { calls.push_back("hide line"); }
-  void ShowArrow(engine::Transform* t, const std::string&) override { calls.push_back("arrow " + Name(t)); }
-  void ShowSingleArrow(engine::Transform* t, const std::string&) override { calls.push_back("single " + Name(t)); }
+  void ShowArrow(engine::Ref<engine::Transform> t, std::optional<std::string>) override {
+    calls.push_back("arrow " + Name(t));
+  }
+  void ShowSingleArrow(engine::Ref<engine::Transform> t, const std::string&) override {
+    calls.push_back("single " + Name(t));
+  }
   void HideOreArrow() override { calls.push_back("hide rock arrows"); }
   void HideAllArrows() override { calls.push_back("hide arrows"); }
 };
