@@ -18,6 +18,7 @@
 #include "framework/ui/UIManager.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
+#include "game/screens/GameView.h"
 #include "game/world/GameBoard.h"
 #include "game/world/Ore.h"
 #include "game/world/PlayerCar.h"
@@ -73,6 +74,7 @@ class VehicleShotTest : public ::testing::Test {
 TEST_F(VehicleShotTest, TheVehicleDrillsARockWithItsSparksShown) {
   auto& game = Models().Game();
   Models().Storage().SetguideSubStep(99999);
+  if (engine::Transform* gm = game.gameView->transform()->Find("top/GM")) gm->gameObject()->SetActive(false);  // test tools
   game.playerInCar();
   game::PlayerCar& car = *game.gameBoard->PlayerCar;
   game::Ore* rock = nullptr;
