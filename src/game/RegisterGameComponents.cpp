@@ -32,6 +32,7 @@
 #include "game/world/PropTrigger.h"
 #include "game/zones/AssistantTrigger.h"
 #include "game/zones/BuilderTrigger.h"
+#include "game/world/WorldWidgets.h"
 #include "game/zones/CarInTrigger.h"
 #include "game/zones/CarOutTrigger.h"
 #include "game/zones/CarUpgradeBuildTrigger.h"
@@ -118,6 +119,8 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<LevelOres>("LevelOres");
   engine::ComponentRegistry::Register<BuildingItem>("BuildingItem");
   engine::ComponentRegistry::Register<GuideCtrl>("GuideCtrl");
+  engine::ComponentRegistry::Register<Rotate>("Rotate");
+  engine::ComponentRegistry::Register<LookToScreen3dUI>("LookToScreen3dUI");
   engine::ComponentRegistry::Register<PlayerUpgradeTrigger>("PlayerUpgradeTrigger");
   // Purchase zones and the zones that open screens.
   engine::ComponentRegistry::Register<BuilderTrigger>("BuilderTrigger");

@@ -48,13 +48,7 @@ void OreGenBuff::OnAdd(BuffContext& /*ctx*/) {
     Ore* ore = game.GenerateOre(static_cast<OreType>(info.OreType));
     if (!ore) continue;
     if (board->oresParent) ore->transform()->SetParent(board->oresParent.Get());
-    ore->curTriggerTimes = 0;
-    ore->id = info.Id;
-    ore->ResetModel();
-    ore->currentStayTime = 0.0f;
-    ore->isPlayerInside = false;
-    ore->playerCollider = nullptr;
-    ore->curHp = ore->hp;
+    ore->init(info.Id, 0);
     ore->transform()->SetPosition(position);
     ore->transform()->SetEulerAngles(ToVector(info.Rotate.value_or(persistence::XYZ{})));
     respawned.push_back(&info);

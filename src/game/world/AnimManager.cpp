@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Ref.h"
 #include "engine/async/Task.h"
 #include "engine/async/Wait.h"
+#include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -15,29 +16,36 @@
 #include "resources/PoolKinds.h"
 
 namespace game {
-
 namespace {
 
-engine::Task<> PlayGetMoney(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration) {
+// One pooled effect: out of its pool at a point, its particles started, back after `duration`
+// seconds of real time (a paused game does not keep it out).
+template <typename Kind>
+engine::Task<> PlayPooledEffect(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration) {
   resources::ObjectPoolMgr* pools = resources::ObjectPoolMgr::Instance();
   if (!pools) co_return;
-  engine::Ref<engine::GameObject> effect = pools->Get<resources::EftGetMoney>(parent.Get());
+  engine::Ref<engine::GameObject> effect(pools->template Get<Kind>(parent.Get()));
   if (!effect) co_return;
   effect->transform()->SetPosition(pos);
   effect->transform()->SetLocalScale({1, 1, 1});
-  co_await engine::Delay(duration);
+  if (auto* particles = effect->GetComponentInChildren<engine::ParticleSystem>()) particles->Play();
+  co_await engine::DelayRealtime(duration);
   if (!effect) co_return;
   if (resources::ObjectPoolMgr* still = resources::ObjectPoolMgr::Instance()) {
-    still->Release<resources::EftGetMoney>(effect.Get());
-  } else if (effect->scene()) {
-    effect->scene()->Destroy(effect.Get());
+    still->template Release<Kind>(effect.Get());
+  } else if (engine::Scene* scene = effect->scene()) {
+    scene->Destroy(effect.Get());
   }
 }
 
 }  // namespace
 
-void AnimManager::playGetMoney(engine::Vector3 pos, engine::Transform* parent, float duration) {
-  PlayGetMoney(pos, engine::Ref<engine::Transform>(parent), duration).Forget("money effect");
+void AnimManager::playGetMoney(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration) {
+  PlayPooledEffect<resources::EftGetMoney>(pos, std::move(parent), duration).Forget("money effect");
+}
+
+void AnimManager::playOreBroken(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration) {
+  PlayPooledEffect<resources::EftOreBroken>(pos, std::move(parent), duration).Forget("rock broken effect");
 }
 
 void AnimManager::KillOreTweens(OreItem* item, bool complete) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Singleton.h"
@@ -10,8 +11,8 @@ namespace game {
 
 class OreItem;
 
-/// World animations of the level. The ore flight carries an item on an arc into a stack slot.
-/// Main thread only.
+/// World animations of the level. The ore flight carries an item on an arc into a stack slot; the
+/// money and broken-rock effects are pooled one-shots. Main thread only.
 class AnimManager : public framework::Singleton<AnimManager> {
  public:
   AnimManager() = default;
@@ -25,9 +26,11 @@ class AnimManager : public framework::Singleton<AnimManager> {
   void playOreAnim(OreItem* oreItem, engine::Transform* targetParent, engine::Vector3 targetLocalPos, float flyDuration,
                    float delay, std::function<void()> onComplete, std::function<void()> onStart);
 
-  /// The money effect from its pool at world `pos` under `parent`, back in its pool after
-  /// `duration` seconds; nothing when the pool gives none.
-  void playGetMoney(engine::Vector3 pos, engine::Transform* parent, float duration);
+  /// The money effect from its pool at `pos` (world) under `parent`, for `duration` seconds of
+  /// real time; nothing when the pool gives none.
+  void playGetMoney(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration);
+  /// The broken-rock effect, likewise.
+  void playOreBroken(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration);
 
   /// Kill every tween of the item (its component, object and node), completing them or not.
   static void KillOreTweens(OreItem* item, bool complete);

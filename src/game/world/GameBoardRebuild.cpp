@@ -133,13 +133,7 @@ void GameBoard::RestoreOres() {
     Ore* ore = game.GenerateOre(static_cast<OreType>(info.OreType));
     if (!ore) continue;
     ore->transform()->SetParent(oresParent.Get());
-    ore->id = info.Id;
-    ore->curTriggerTimes = info.Step;
-    ore->ResetModel();
-    ore->currentStayTime = 0.0f;
-    ore->isPlayerInside = false;
-    ore->playerCollider = nullptr;
-    ore->curHp = ore->hp;
+    ore->init(info.Id, info.Step);
     if (info.Position) ore->transform()->SetPosition(ToVector(*info.Position));
     ore->transform()->SetRotation(ToRotation(info.Rotate));
   }

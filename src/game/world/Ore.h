@@ -12,6 +12,8 @@
 
 namespace game {
 
+class PlayerCar;
+
 /// One minable rock of the level, handed out by the rock pools. The vehicle drills it through its
 /// trigger collider; each step of lost hit points hides one part of its model and throws items.
 ///
@@ -48,17 +50,48 @@ class Ore : public engine::Component {
 
   static void RegisterFields(engine::FieldRegistry<Ore>& f);
 
-  // ---- Buffs, boosters, boarding and buildings ----
+  /// Set up a rock taken from its pool or standing in a field: its number and saved step, the model
+  /// for that step, no contact and full hit points.
+  void init(int32_t oreId, int32_t triggerTimes);
   /// Show every part of the model, then hide the first curTriggerTimes parts.
   void ResetModel();
+  /// The vehicle's mounted head drills this rock: the crystal head a crystal rock, the drill head
+  /// any other; the collector and no head never.
+  bool checkDrillType(const PlayerCar& car) const;
+
+  /// The drilling timer: every full period takes the vehicle's damage off, every step passed runs
+  /// OnStepReached.
+  void Update() override;
+  void OnTriggerEnter(engine::Collider* other) override;
+  void OnTriggerStay(engine::Collider* other) override;
+  void OnTriggerExit(engine::Collider* other) override;
 
   // ---- Tutorial ----
   /// The tutorial's rock counters, called right after the rock breaks (after its task and quest
   /// progress): steps 10002 and 10014, side steps 19003 and 18001.
-  void CheckGuide1();
+  virtual void CheckGuide1();
   /// Called on every drill contact entry, before the head is tested: from step 10031 the first
   /// contact with a crystal rock unlocks the crystal head.
-  void CheckGuide2();
+  virtual void CheckGuide2();
+
+ protected:
+  /// One drilling period completed: the model shakes and the device buzzes.
+  virtual void OnStayTimeReached();
+  /// A step was reached (curTriggerTimes already raised): items are thrown, and the step is saved
+  /// or the rock breaks.
+  virtual void OnStepReached();
+  virtual void OnDrillEnter(engine::Collider* /*other*/) {}
+  virtual void OnDrillExit(engine::Collider* /*other*/) {}
+  virtual void OnDrillStay(engine::Collider* /*other*/) {}
+
+ private:
+  /// The vehicle a drilling collider belongs to: one tagged `drillTag` whose own parent holds the
+  /// vehicle; null for anything else.
+  PlayerCar* DrillingCar(engine::Collider* other) const;
+  /// The contact ends: no timer, not inside, the sparks off.
+  void EndContact(PlayerCar& car);
+  void Break();
+  void Debug(const std::string& line) const;
 };
 
 }  // namespace game

@@ -10,12 +10,18 @@
 #include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/PlayerCtrl.h"
-#include "game/zones/CarInTrigger.h"
+#include "engine/template/ComponentRegistry.h"
+#include "game/zones/StayTriggerComp.h"
 
 namespace game::test {
 namespace {
 
 using engine::Vector3;
+
+/// A zone that only fires: the pad the worker walks into.
+struct TestPad : StayTriggerComp {
+  static void RegisterFields(engine::FieldRegistry<TestPad>& f) { RegisterBaseFields(f); }
+};
 
 // A small site: ground, the worker at its birth point, the converter's solid building with a camera
 // look, and the follow camera rig.
@@ -33,7 +39,7 @@ constexpr const char* kSite = R"({"name": "Site", "children": [
    "children": [{"name": "look", "position": [0, 1, 0]}]},
   {"name": "Pad", "position": [0, 0.5, -2.75], "components": [
     {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2, 1, 1.5]}},
-    {"type": "CarInTrigger", "fields": {"triggerStayTime": 0.5, "canTriggerMultipleTimes": false, "ignoreMove": false}}]},
+    {"type": "TestPad", "fields": {"triggerStayTime": 0.5, "canTriggerMultipleTimes": false, "ignoreMove": false}}]},
   {"name": "CameraRig", "components": [{"type": "CameraCtrl", "fields": {"camera": {"ref": "CameraRig/Main Camera"}}}],
    "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -13], "components": [
      {"type": "Camera", "fields": {"fieldOfView": 58}},
@@ -45,6 +51,7 @@ class WorkerSiteTest : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
+    engine::ComponentRegistry::Register<TestPad>("TestPad");
     board = Make("Level")->AddComponent<GameBoard>();
     te.Instantiate(kSite, board->transform());
     worker = &te.Get<PlayerCtrl>("Level/Site/Player");
@@ -111,7 +118,7 @@ TEST_F(WorkerSiteTest, TheStickWalksTheWorkerIntoTheBuildingAndTheCameraFollowsI
   EXPECT_LT(Vector3::Distance(follow->transform()->position(), want), 0.05f);
 
   // The pad before the wall does not take a worker pushed on by the stick.
-  const auto& pad = te.Get<CarInTrigger>("Level/Site/Pad");
+  const auto& pad = te.Get<TestPad>("Level/Site/Pad");
   EXPECT_FALSE(pad.IsPlayerInside());
   EXPECT_FALSE(pad.hasTriggered);
 
