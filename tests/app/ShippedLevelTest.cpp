@@ -31,6 +31,7 @@
 #include "support/TestEngine.h"
 #include "support/ScratchSaveFolder.h"
 #include "support/framework/ScreenHarness.h"
+#include "ShippedLevelFixture.h"
 
 namespace orefield::test {
 namespace {
@@ -41,71 +42,6 @@ using persistence::OreInfo;
 using persistence::OreItemInfo;
 using persistence::TriggerOre;
 using persistence::XYZ;
-
-/// The shipped game in one process: a fresh save folder, the game's services, the build's package,
-/// and launches that end the way a quit does, so that the next launch reads the same folder.
-class ShippedLevelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(PrepareServices(CommandLine{}));
-    engine::AssetPaths::SetRoot({});
-    engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
-  }
-  void TearDown() override {
-    if (Models().IsInited()) Models().Reset();
-    platform::PlatformHelper::SetPlatform(nullptr);
-    auto& tables = config::ConfigManager::Instance();
-    tables.AccountLevelConfig.clear();
-    tables.MainTaskConfig.clear();
-    tables.DailyQuestConfigItems.clear();
-  }
-
-  /// Start the game and play until the level is in and the loading popup has gone.
-  void Launch() {
-    te.scene().CreateGameObject("Game");
-    te.scene().CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
-    te.scene().CreateGameObject("GameMgr")->AddComponent<GameMgr>();
-    ASSERT_TRUE(RunUntil([&] {
-      return Models().IsInited() && Models().Game().gameBoard && !h.manager().IsShowing("Loading") &&
-             h.manager().IsShowing("Game");
-    }));
-    te.Frames(2);
-  }
-  /// End the game as quitting does (the saves on disk), and let go of its scene and models.
-  void Quit() {
-    Models().Game().FlushSavesForPauseOrQuit();
-    for (const char* name : {"GameMgr", "Game", "ObjectPoolMgr"}) te.scene().Destroy(engine::GameObject::Find(name));
-    h.manager().CloseAllExceptLoading();
-    h.manager().CloseView("Loading");
-    te.Frames(2);
-    Models().Reset();
-  }
-  bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) { return h.RunUntil(done, realSeconds); }
-  game::GameBoard& board() { return *Models().Game().gameBoard; }
-  static std::vector<int32_t> RockIds() {
-    std::vector<int32_t> ids;
-    for (const auto& o : Models().Game().Ores) ids.push_back(o ? o->id : -1);
-    std::sort(ids.begin(), ids.end());
-    return ids;
-  }
-  static std::vector<int32_t> Range(int32_t first, int32_t n) {
-    std::vector<int32_t> v;
-    for (int32_t i = 0; i < n; ++i) v.push_back(first + i);
-    return v;
-  }
-  /// Resident memory in kB.
-  static long ResidentKb() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0, resident = 0;
-    in >> pages >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-  }
-
-  TestEngine te;
-  ScreenHarness h{te};
-  ScratchSaveFolder folder_{"level"};
-  const fs::path& dir_ = folder_.path();
-};
 
 TEST_F(ShippedLevelTest, TheFirstLaunchSavesFieldOnesRocksAndLaterLaunchesRestoreTheSave) {
   Launch();
