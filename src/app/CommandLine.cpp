@@ -80,6 +80,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       cl.screenshot = value();
       if (cl.screenshot.empty()) throw std::invalid_argument("--screenshot needs a file");
+    } else if (a == "--autoplay") {
+      cl.autoplay = true;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
     } else {
@@ -91,7 +93,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
   return "usage: orefield [--headless] [--frames N] [--seed S] [--clock T] [--data-dir DIR] [--analytics-log FILE]\n"
-         "                [--language CODE] [--screenshot FILE]\n"
+         "                [--language CODE] [--screenshot FILE] [--autoplay]\n"
          "  --headless      run without a window (also the fallback when no display opens)\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed of the random source (headless runs are deterministic under it)\n"
@@ -102,7 +104,9 @@ const char* UsageText() {
          "  --language CODE show the texts in this language for this run (a supported code such as\n"
          "                  en, ja or th); the saved choice stays\n"
          "  --screenshot FILE\n"
-         "                  write a PNG of the window to FILE when the run ends (after --frames N)\n";
+         "                  write a PNG of the window to FILE when the run ends (after --frames N)\n"
+         "  --autoplay      a scripted player plays: it follows the tutorial's line and hands with\n"
+         "                  the stick and taps, and logs its progress\n";
 }
 
 std::string DefaultDataDir() {

@@ -28,6 +28,8 @@ struct CommandLine {
   std::string language;
   /// PNG file that receives a picture of the window when the run ends (with --frames N: after N frames).
   std::string screenshot;
+  /// The scripted player plays (AutoPlayer).
+  bool autoplay = false;
   bool help = false;
 };
 

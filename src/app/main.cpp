@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BuildSettings.h"
 #include "app/AppServices.h"
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/IdStream.h"
@@ -87,8 +89,11 @@ int main(int argc, char** argv) {
   // pools and the level, over the following frames.
   if (!orefield::CreatePlayScene(engine.scene())) return 1;
 
+  std::optional<orefield::AutoPlayer> autoPlayer;
+  if (cl.autoplay) autoPlayer.emplace();
   int64_t frame = 0;
   while (!engine.quitRequested() && !gInterrupted && (!cl.frames || frame < *cl.frames)) {
+    if (autoPlayer) autoPlayer->BeforeFrame();
     engine.Frame();
     ++frame;
   }

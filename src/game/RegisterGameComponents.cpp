@@ -31,7 +31,9 @@
 #include "game/zones/ProcessInputTrigger.h"
 #include "game/zones/ProcessOutTrigger.h"
 #include "game/zones/ProcessSaleTrigger.h"
+#include "game/zones/RobotBehavior.h"
 #include "game/zones/RobotCtrl.h"
+#include "game/zones/RobotManager.h"
 #include "game/zones/SaleTrigger.h"
 
 namespace game {
@@ -58,6 +60,8 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");
+  engine::ComponentRegistry::Register<RobotBehavior>("RobotBehavior");
+  engine::ComponentRegistry::Register<RobotManager>("RobotManager");
   // The worker, its stick helper and the zones of the level template.
   engine::ComponentRegistry::Register<PlayerCtrl>("PlayerCtrl");
   engine::ComponentRegistry::Register<JoystickHelper>("JoystickHelper");
@@ -70,7 +74,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<ProcessOutTrigger>("ProcessOutTrigger");
   engine::ComponentRegistry::Register<SaleTrigger>("SaleTrigger");
   engine::ComponentRegistry::Register<ProcessSaleTrigger>("ProcessSaleTrigger");
-  // The robot templates carry their agent; its settings stay the engine's defaults.
+  // The robot templates carry their agent with its speed, radius and stopping distance.
   engine::ComponentRegistry::Register<engine::NavMeshAgent>("NavMeshAgent");
   // The objects of the mine site.
   engine::ComponentRegistry::Register<engine::NavMeshSurface>("NavMeshSurface");

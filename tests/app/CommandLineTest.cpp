@@ -7,8 +7,9 @@ namespace {
 
 TEST(CommandLine, ParsesEveryOption) {
   CommandLine cl = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x",
-                                     "--analytics-log", "/tmp/events.log", "--screenshot", "/tmp/shot.png"});
+                                     "--analytics-log", "/tmp/events.log", "--screenshot", "/tmp/shot.png", "--autoplay"});
   EXPECT_TRUE(cl.headless);
+  EXPECT_TRUE(cl.autoplay);
   ASSERT_TRUE(cl.frames.has_value());
   EXPECT_EQ(*cl.frames, 600);
   EXPECT_EQ(cl.seed, 42u);
@@ -32,6 +33,7 @@ TEST(CommandLine, DefaultsRunWindowedForever) {
   EXPECT_EQ(cl.seed, 0u);
   EXPECT_FALSE(cl.seedGiven);
   EXPECT_EQ(cl.analyticsLog, "");
+  EXPECT_FALSE(cl.autoplay);
 }
 
 TEST(CommandLine, TheClockIsAUtcTimeOrUnixMilliseconds) {

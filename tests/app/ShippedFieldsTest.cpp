@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ShippedLevelFixture.h"
+#include "ShippedGame.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,8 +26,9 @@ namespace orefield::test {
 namespace {
 
 using engine::Vector3;
+using game::Models;
 
-class ShippedFieldsTest : public ShippedLevelTest {
+class ShippedFieldsTest : public ShippedGameTest {
  protected:
   /// Analytics from here on go to the timeline.
   void RecordAnalytics() {

@@ -31,7 +31,7 @@
 #include "support/TestEngine.h"
 #include "support/ScratchSaveFolder.h"
 #include "support/framework/ScreenHarness.h"
-#include "ShippedLevelFixture.h"
+#include "ShippedGame.h"
 
 namespace orefield::test {
 namespace {
@@ -42,6 +42,9 @@ using persistence::OreInfo;
 using persistence::OreItemInfo;
 using persistence::TriggerOre;
 using persistence::XYZ;
+
+/// The level's own launches.
+class ShippedLevelTest : public ShippedGameTest {};
 
 TEST_F(ShippedLevelTest, TheFirstLaunchSavesFieldOnesRocksAndLaterLaunchesRestoreTheSave) {
   Launch();

@@ -31,10 +31,7 @@ engine::Transform& UIHarness::layer(std::string_view path) const { return *te_.G
 engine::Vector2 UIHarness::CenterOf(engine::GameObject& go) const {
   auto* rt = go.GetComponent<engine::RectTransform>();
   if (!rt) throw std::runtime_error("no RectTransform on '" + go.GetPath() + "'");
-  engine::Canvas* canvas = go.GetComponentInParent<engine::Canvas>();
-  engine::Camera* camera = canvas ? canvas->eventCamera() : nullptr;
-  engine::Vector3 world = rt->LocalToWorld({rt->rect().center().x, rt->rect().center().y, 0.0f});
-  return engine::RectTransformUtility::WorldToScreenPoint(camera, world);
+  return engine::RectTransformUtility::LocalToScreenPoint(*rt, rt->rect().center());
 }
 
 bool UIHarness::Click(std::string_view path) { return Click(te_.Get(path)); }

@@ -204,6 +204,7 @@ def robot_animator():
         "keyPositions": [k[3] for k in keys], "keyRotations": [k[4] for k in keys]}}
 
 
+TIP_RED = [0.9, 0.2, 0.15, 1]
 ROBOT_BODY = {"Robot1": "Paint", "Robot2": "Accent", "Robot3": "Copper", "Robot4": "Iron", "SuperRobot": "Gold"}
 
 
@@ -226,6 +227,16 @@ def robots():
             set_look(ensure_child(arm, "Shape", position=[0, -0.15, 0], scale=[0.12, 0.32, 0.12]),
                      look("Box", colour if colour != "Paint" else "Accent"))
         t["components"] = [c for c in t["components"] if c["type"] != "Animator"] + [robot_animator()]
+        # The assistant booster's glow: sparks rising around the body while it runs.
+        set_look(child(t, "EftPower"), [{"type": "ParticleSystem", "fields": {
+            "material": "Materials/Effect", "looping": True, "duration": 1, "startLifetime": 0.8,
+            "startSpeed": 1.2, "startSize": 0.14, "startColor": PALETTE["Crystal"][:3] + [0.9],
+            "endColor": [1, 1, 1, 0], "maxParticles": 30, "rateOverTime": 24, "shapeAngle": 20,
+            "shapeRadius": 0.35}}])
+        # The empty-pile tip: a red exclamation mark over the head, readable from every side.
+        tip = ensure_child(t, "NoOreTip", active=False, position=[0, 1.55, 0])
+        set_look(ensure_child(tip, "Bar", position=[0, 0.1, 0], scale=[0.1, 0.16, 0.1]), look("Capsule", TIP_RED))
+        set_look(ensure_child(tip, "Dot", position=[0, -0.12, 0], scale=[0.1, 0.1, 0.1]), look("Sphere", TIP_RED))
         save(rel, t)
 
 

@@ -19,6 +19,14 @@ constexpr int kMaxPathPolys = 256;
 constexpr int kMaxCorners = 256;
 }  // namespace
 
+void NavMeshAgent::RegisterFields(FieldRegistry<NavMeshAgent>& f) {
+  f.Field("speed", &NavMeshAgent::speed_)
+      .Field("acceleration", &NavMeshAgent::acceleration_)
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed_)
+      .Field("radius", &NavMeshAgent::radius_)
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance_);
+}
+
 NavMesh* NavMeshAgent::Mesh() const {
   NavMesh* mesh = NavMesh::active();
   return mesh && meshSerial_ != 0 && mesh->serial() == meshSerial_ ? mesh : nullptr;

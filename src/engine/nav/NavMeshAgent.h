@@ -6,6 +6,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/template/FieldRegistry.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ class NavMesh;
 class NavMeshAgent final : public Component {
  public:
   std::string_view TypeName() const override { return "NavMeshAgent"; }
+  /// Template fields "speed", "acceleration", "angularSpeed", "radius", "stoppingDistance".
+  static void RegisterFields(FieldRegistry<NavMeshAgent>& f);
 
   /// Plan a path to the mesh point nearest the target; false (path unchanged) when the agent is
   /// off the mesh or no mesh point is near the target.

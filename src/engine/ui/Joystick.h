@@ -40,6 +40,8 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
   Vector2 rawInput() const { return input_; }
   /// Held by a pointer or by keys.
   bool isHeld() const { return pointerId_.has_value() || keyHeld_; }
+  /// The rectangle whose half size is full deflection: `background`, else the first child's.
+  RectTransform* backgroundRect() const;
 
   /// Whether W, A, S and D drive every stick (off by default; the arrow keys always do).
   static void SetLetterKeysDrive(bool on);
@@ -67,7 +69,6 @@ class Joystick : public Component, public IPointerDownHandler, public IDragHandl
 
  private:
   float Snap(float value, AxisOptions axis) const;
-  RectTransform* backgroundRect() const;
   GameObject* firstChild() const;
   void Release();
   void ShowHandle(Vector2 in);

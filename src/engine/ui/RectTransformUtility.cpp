@@ -1,7 +1,9 @@
 #include "engine/ui/RectTransformUtility.h"
 
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
@@ -68,6 +70,13 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 w
   if (!camera) return {worldPoint.x, worldPoint.y};
   Vector3 s = camera->WorldToScreenPoint(worldPoint);
   return {s.x, s.y};
+}
+
+Vector2 RectTransformUtility::LocalToScreenPoint(RectTransform& rect, Vector2 localPoint) {
+  rect.RefreshChain();
+  const Canvas* canvas = rect.gameObject()->GetComponentInParent<Canvas>();
+  const Vector3 world = rect.LocalToWorld({localPoint.x, localPoint.y, 0.0f});
+  return WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, world);
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ class RectTransformUtility {
   static bool RectangleContainsScreenPoint(RectTransform& rect, Vector2 screenPoint, const Camera* camera);
   /// A world point on the screen: the camera's projection, or (x, y) for no camera.
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
+  /// Where a point of the rectangle's own space (x, y) shows on the screen, through the event
+  /// camera of the canvas that holds it.
+  static Vector2 LocalToScreenPoint(RectTransform& rect, Vector2 localPoint);
 };
 
 }  // namespace engine

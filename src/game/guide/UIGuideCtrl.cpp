@@ -6,8 +6,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/template/Template.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
+#include "persistence/StorageModel.h"
 
 namespace game {
 namespace {
@@ -15,6 +17,21 @@ namespace {
 constexpr const char* kFingers[] = {"rightDown", "leftDown", "rightUp", "leftUp"};
 
 }  // namespace
+
+void StrongGuideMask::SetTarget(engine::Ref<engine::RectTransform> targetRect) {
+  target = targetRect;
+  isStrongGuide = static_cast<bool>(target);
+}
+
+bool StrongGuideMask::IsRaycastLocationValid(engine::Vector2 screenPoint, engine::Camera* eventCamera) {
+  engine::RectTransform* rect = target.Get();
+  if (!isStrongGuide || !rect) return false;
+  engine::Vector2 local;
+  // A point that cannot be placed on the target's plane is outside it.
+  if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, eventCamera, local))
+    return true;
+  return !rect->rect().Contains(local);
+}
 
 void UIGuideCtrl::OnViewAwake() {
   Models().Game().uiGuideCtrl = this;
@@ -50,10 +67,29 @@ void UIGuideCtrl::ShowWeakGuide(engine::Ref<engine::Transform> targetUI, engine:
   activeGuides[targetUI] = std::move(item);
 }
 
+void UIGuideCtrl::OnViewDestroy() {
+  ViewBase::OnViewDestroy();
+  StopAllGuides();
+}
+
+void UIGuideCtrl::showFirstGuide() {
+  if (engine::GameObject* hint = firstGameGo.Get()) hint->SetActive(Models().Storage().FirstOper());
+}
+
 void UIGuideCtrl::ShowGuide(engine::Ref<engine::Transform> targetUI, engine::Ref<engine::Transform> parent,
-                            GuideFingerType fingerType, bool /*isStrong*/, std::function<void()> onComplete,
+                            GuideFingerType fingerType, bool isStrong, std::function<void()> onComplete,
                             engine::Vector2 offset) {
   ShowWeakGuide(targetUI, parent, fingerType, std::move(onComplete), offset);
+  StrongGuideMask* mask = strongMask.Get();
+  if (!mask) return;
+  if (isStrong) {
+    mask->gameObject()->SetActive(true);
+    engine::Transform* target = targetUI.Get();
+    mask->SetTarget(target ? target->GetComponent<engine::RectTransform>() : nullptr);
+  } else {
+    mask->gameObject()->SetActive(false);
+    mask->SetTarget(nullptr);
+  }
 }
 
 void UIGuideCtrl::StopGuide(engine::Ref<engine::Transform> targetUI) {
@@ -67,6 +103,11 @@ void UIGuideCtrl::StopGuide(engine::Ref<engine::Transform> targetUI) {
   }
   if (item.targetButton && item.clickListener) item.targetButton->onClick().RemoveListener(item.clickListener);
   activeGuides.erase(it);
+  // Stopping any guide lowers the mask, whichever target it was raised for.
+  if (StrongGuideMask* mask = strongMask.Get(); mask && mask->gameObject()->activeSelf()) {
+    mask->SetTarget(nullptr);
+    mask->gameObject()->SetActive(false);
+  }
 }
 
 void UIGuideCtrl::StopAllGuides() {

@@ -34,6 +34,7 @@
 #include "game/models/ModelMgr.h"
 #include "game/models/ModelSound.h"
 #include "game/screens/GameView.h"
+#include "game/world/AnimManager.h"
 #include "game/world/GameBoard.h"
 #include "game/world/Ore.h"
 #include "game/world/PropTrigger.h"
@@ -51,23 +52,6 @@ constexpr float kPropLife = 30.0f;
 
 void DestroyObject(engine::GameObject* obj) {
   if (obj && obj->scene()) obj->scene()->Destroy(obj);
-}
-
-// The money effect at a point for a while, taken from and returned to its pool.
-engine::Task<> PlayGetMoney(Vector3 pos, engine::Ref<engine::Transform> parent, float duration) {
-  resources::ObjectPoolMgr* pools = resources::ObjectPoolMgr::Instance();
-  if (!pools) co_return;
-  engine::Ref<engine::GameObject> effect = pools->Get<resources::EftGetMoney>(parent.Get());
-  if (!effect) co_return;
-  effect->transform()->SetPosition(pos);
-  effect->transform()->SetLocalScale({1, 1, 1});
-  co_await engine::Delay(duration);
-  if (!effect) co_return;
-  if (resources::ObjectPoolMgr* still = resources::ObjectPoolMgr::Instance()) {
-    still->Release<resources::EftGetMoney>(effect.Get());
-  } else {
-    DestroyObject(effect.Get());
-  }
 }
 
 // A uniform point inside the unit circle (two draws).
@@ -222,7 +206,7 @@ void Boosters::UseProp(PropType propType) {
       GameBoard* board = model_.gameBoard.Get();
       if (board && board->PlayerCtrl) {
         const Vector3 at = board->PlayerCtrl->transform()->position() + Vector3{0.0f, 0.5f, 0.0f};
-        PlayGetMoney(at, board->eftParent, 2.0f).Forget("money effect");
+        AnimManager::Instance().playGetMoney(at, board->eftParent.Get(), 2.0f);
       }
       break;
     }

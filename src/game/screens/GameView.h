@@ -106,8 +106,8 @@ class GameView : public framework::ViewBase {
   virtual void PlayMaskAnim();
 
   // ---- Floating tip and booster timers ----
-  void ShowPlayerTip(engine::Ref<engine::Transform> target, const std::string& text, int32_t iconState);
-  void HidePlayerTip();
+  virtual void ShowPlayerTip(engine::Ref<engine::Transform> target, const std::string& text, int32_t iconState);
+  virtual void HidePlayerTip();
   /// Add `seconds` to the row of a buff type, or start a row with them.
   virtual void AddBuff(BuffType type, int64_t seconds);
   void RemoveBuff(BuffType type);

@@ -4,12 +4,41 @@
 #include <utility>
 
 #include "engine/core/Ref.h"
+#include "engine/async/Task.h"
+#include "engine/async/Wait.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "game/models/GameModel.h"
 #include "game/world/OreItem.h"
+#include "resources/ObjectPoolMgr.h"
+#include "resources/PoolKinds.h"
 
 namespace game {
+
+namespace {
+
+engine::Task<> PlayGetMoney(engine::Vector3 pos, engine::Ref<engine::Transform> parent, float duration) {
+  resources::ObjectPoolMgr* pools = resources::ObjectPoolMgr::Instance();
+  if (!pools) co_return;
+  engine::Ref<engine::GameObject> effect = pools->Get<resources::EftGetMoney>(parent.Get());
+  if (!effect) co_return;
+  effect->transform()->SetPosition(pos);
+  effect->transform()->SetLocalScale({1, 1, 1});
+  co_await engine::Delay(duration);
+  if (!effect) co_return;
+  if (resources::ObjectPoolMgr* still = resources::ObjectPoolMgr::Instance()) {
+    still->Release<resources::EftGetMoney>(effect.Get());
+  } else if (effect->scene()) {
+    effect->scene()->Destroy(effect.Get());
+  }
+}
+
+}  // namespace
+
+void AnimManager::playGetMoney(engine::Vector3 pos, engine::Transform* parent, float duration) {
+  PlayGetMoney(pos, engine::Ref<engine::Transform>(parent), duration).Forget("money effect");
+}
 
 void AnimManager::KillOreTweens(OreItem* item, bool complete) {
   auto* tweens = engine::TweenManager::Current();

@@ -25,6 +25,10 @@ class AnimManager : public framework::Singleton<AnimManager> {
   void playOreAnim(OreItem* oreItem, engine::Transform* targetParent, engine::Vector3 targetLocalPos, float flyDuration,
                    float delay, std::function<void()> onComplete, std::function<void()> onStart);
 
+  /// The money effect from its pool at world `pos` under `parent`, back in its pool after
+  /// `duration` seconds; nothing when the pool gives none.
+  void playGetMoney(engine::Vector3 pos, engine::Transform* parent, float duration);
+
   /// Kill every tween of the item (its component, object and node), completing them or not.
   static void KillOreTweens(OreItem* item, bool complete);
 };

@@ -51,6 +51,14 @@ class Ore : public engine::Component {
   // ---- Buffs, boosters, boarding and buildings ----
   /// Show every part of the model, then hide the first curTriggerTimes parts.
   void ResetModel();
+
+  // ---- Tutorial ----
+  /// The tutorial's rock counters, called right after the rock breaks (after its task and quest
+  /// progress): steps 10002 and 10014, side steps 19003 and 18001.
+  void CheckGuide1();
+  /// Called on every drill contact entry, before the head is tested: from step 10031 the first
+  /// contact with a crystal rock unlocks the crystal head.
+  void CheckGuide2();
 };
 
 }  // namespace game

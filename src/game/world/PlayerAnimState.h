@@ -42,6 +42,23 @@ constexpr PlayerAnimState AnimStateOf(bool driving, bool loaded, bool moving, bo
   return running ? S::Run : S::Walk;
 }
 
+/// A robot's state: an empty robot runs, a loaded one walks carrying.
+constexpr PlayerAnimState RobotAnimStateOf(bool carrying, bool moving) {
+  return AnimStateOf(false, carrying, moving, !carrying);
+}
+
+/// Write a state to an animation through `set(name, value)`: the four booleans false, then the
+/// state's own ones true, so no boolean of the previous state stays behind.
+template <typename SetBool>
+void WriteAnimBools(PlayerAnimState s, SetBool&& set) {
+  for (const char* name : {"walk", "run", "drive", "carry"}) set(name, false);
+  const AnimBools b = BoolsOf(s);
+  if (b.carry) set("carry", true);
+  if (b.walk) set("walk", true);
+  if (b.run) set("run", true);
+  if (b.drive) set("drive", true);
+}
+
 constexpr std::string_view NameOf(PlayerAnimState s) {
   switch (s) {
     case PlayerAnimState::Idle: return "Idle";

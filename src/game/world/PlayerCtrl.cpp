@@ -144,12 +144,7 @@ void PlayerCtrl::UpdateAnimationState(bool moving) {
   const PlayerAnimState state = AnimStateOf(inCar, loaded, moving, isRunning);
   if (state == currentAnimState) return;
   currentAnimState = state;
-  const AnimBools b = BoolsOf(state);
-  for (const char* name : {"walk", "run", "drive", "carry"}) SetAnimBool(name, false);
-  if (b.carry) SetAnimBool("carry", true);
-  if (b.walk) SetAnimBool("walk", true);
-  if (b.run) SetAnimBool("run", true);
-  if (b.drive) SetAnimBool("drive", true);
+  WriteAnimBools(state, [this](std::string_view name, bool value) { SetAnimBool(name, value); });
   framework::Debugger::Log("动画状态切换: " + std::string(NameOf(state)));
 }
 

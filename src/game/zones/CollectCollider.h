@@ -9,8 +9,10 @@
 
 namespace game {
 
-/// The collect area, where the vehicle's vacuum drops what it swallows. Its grid and item parent
-/// lay out `GameModel.collectAreaOres`; the zone behaviour arrives with the work zones.
+/// The collect area, where the vehicle's vacuum drops what it swallows. Bumping into the pile
+/// (worker or vehicle) picks up once per contact as much as the worker can still carry; standing
+/// against it with a full load shows the capacity tip. Its grid and item parent lay out
+/// `GameModel.collectAreaOres`.
 class CollectCollider : public StayColliderComp {
  public:
   static void RegisterFields(engine::FieldRegistry<CollectCollider>& f) {
@@ -29,6 +31,14 @@ class CollectCollider : public StayColliderComp {
   // ---- Transfers ----
   /// Where the robots stand to pick up.
   engine::Ref<engine::Transform> robotTarget;
+
+  /// The tutorial's pick-up steps (10006 and 10023) end here.
+  void CheckGuide();
+
+ protected:
+  void OnStayTimeReached() override;
+  void OnPlayerEnter(const engine::Collision& contact) override;
+  void OnPlayerExit(const engine::Collision& contact) override;
 };
 
 }  // namespace game

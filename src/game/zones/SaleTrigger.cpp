@@ -6,8 +6,22 @@ namespace game {
 
 namespace {
 const sale::SaleValues kRawSale{
-    false, SaveTriggerType::Sale, SaveTriggerType::SaleRemain, SaveTriggerType::Collect, GameModel::kRawOreSpacing,
-    false};
+    .processed = false,
+    .truck = SaveTriggerType::Sale,
+    .remain = SaveTriggerType::SaleRemain,
+    .source = SaveTriggerType::Collect,
+    .spacing = GameModel::kRawOreSpacing,
+    .labelFirst = false,
+    .arriveFrom = {-20.0f, 0.0f, -3.0f},
+    .arriveToX = 0.0f,
+    .departFrom = {0.0f, 0.0f, -3.0f},
+    .departToX = 20.0f,
+    .pause = 2.0f,
+    .scriptedCapacities = true,
+    .building = ToInt(BuildType::Sale),
+    .sellGoodsQuest = true,
+    .guideStep = 10007,
+};
 }  // namespace
 
 SaleTrigger::SaleTrigger() : SalePoint(kRawSale) {}

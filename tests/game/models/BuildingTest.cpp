@@ -233,13 +233,13 @@ TEST_F(RobotTest, TheAssistantBoosterChangesHiredRobotsOnly) {
   EXPECT_EQ(robot->moveSpeed, plainSpeed * 1.25f);
   EXPECT_EQ(robot->agent->speed(), plainSpeed * 1.25f * 1.5f);
   EXPECT_EQ(robot->maxCarryOreCount, plainCarry + 2);
-  EXPECT_TRUE(robot->eft_power->activeSelf());
+  EXPECT_TRUE(robot->eft_power->gameObject()->activeSelf() && robot->eft_power->isPlaying());
   EXPECT_EQ(super->moveSpeed, static_cast<float>(topSpeed->Value));
-  EXPECT_FALSE(super->eft_power->activeSelf());
+  EXPECT_FALSE(super->eft_power->gameObject()->activeSelf());
   game().buffMgr.Update(91.0f);
   EXPECT_EQ(robot->moveSpeed, plainSpeed);
   EXPECT_EQ(robot->maxCarryOreCount, plainCarry);
-  EXPECT_FALSE(robot->eft_power->activeSelf());
+  EXPECT_FALSE(robot->eft_power->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,9 +48,11 @@ struct HintGuide : UIGuideCtrl {
 };
 struct TraceGuideCtrl : GuideCtrl {
   std::vector<std::string> calls;
-  void ShowGuideLine(engine::Transform* target) override { calls.push_back("line " + target->gameObject()->name()); }
-  void ShowArrow(engine::Transform* target, const std::string& text) override {
-    calls.push_back("arrow " + target->gameObject()->name() + " '" + text + "'");
+  void ShowGuideLine(engine::Ref<engine::Transform> target) override {
+    calls.push_back("line " + target->gameObject()->name());
+  }
+  void ShowArrow(engine::Ref<engine::Transform> target, std::optional<std::string> text) override {
+    calls.push_back("arrow " + target->gameObject()->name() + " '" + text.value_or("") + "'");
   }
 };
 

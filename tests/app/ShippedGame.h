@@ -29,12 +29,9 @@
 
 namespace orefield::test {
 
-namespace fs = std::filesystem;
-using game::Models;
-
 /// The shipped game in one process: a fresh save folder, the game's services, the build's package,
 /// and launches that end the way a quit does, so that the next launch reads the same folder.
-class ShippedLevelTest : public ::testing::Test {
+class ShippedGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(PrepareServices(CommandLine{}));
@@ -42,7 +39,7 @@ class ShippedLevelTest : public ::testing::Test {
     engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
   }
   void TearDown() override {
-    if (Models().IsInited()) Models().Reset();
+    if (game::Models().IsInited()) game::Models().Reset();
     platform::PlatformHelper::SetPlatform(nullptr);
     auto& tables = config::ConfigManager::Instance();
     tables.AccountLevelConfig.clear();
@@ -56,25 +53,25 @@ class ShippedLevelTest : public ::testing::Test {
     te.scene().CreateGameObject("ObjectPoolMgr")->AddComponent<resources::ObjectPoolMgr>();
     te.scene().CreateGameObject("GameMgr")->AddComponent<GameMgr>();
     ASSERT_TRUE(RunUntil([&] {
-      return Models().IsInited() && Models().Game().gameBoard && !h.manager().IsShowing("Loading") &&
+      return game::Models().IsInited() && game::Models().Game().gameBoard && !h.manager().IsShowing("Loading") &&
              h.manager().IsShowing("Game");
     }));
     te.Frames(2);
   }
   /// End the game as quitting does (the saves on disk), and let go of its scene and models.
   void Quit() {
-    Models().Game().FlushSavesForPauseOrQuit();
+    game::Models().Game().FlushSavesForPauseOrQuit();
     for (const char* name : {"GameMgr", "Game", "ObjectPoolMgr"}) te.scene().Destroy(engine::GameObject::Find(name));
     h.manager().CloseAllExceptLoading();
     h.manager().CloseView("Loading");
     te.Frames(2);
-    Models().Reset();
+    game::Models().Reset();
   }
   bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) { return h.RunUntil(done, realSeconds); }
-  game::GameBoard& board() { return *Models().Game().gameBoard; }
+  game::GameBoard& board() { return *game::Models().Game().gameBoard; }
   static std::vector<int32_t> RockIds() {
     std::vector<int32_t> ids;
-    for (const auto& o : Models().Game().Ores) ids.push_back(o ? o->id : -1);
+    for (const auto& o : game::Models().Game().Ores) ids.push_back(o ? o->id : -1);
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -94,7 +91,7 @@ class ShippedLevelTest : public ::testing::Test {
   TestEngine te;
   ScreenHarness h{te};
   ScratchSaveFolder folder_{"level"};
-  const fs::path& dir_ = folder_.path();
+  const std::filesystem::path& dir_ = folder_.path();
 };
 
 }  // namespace orefield::test

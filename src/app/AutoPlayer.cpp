@@ -1,0 +1,138 @@
+#include "app/AutoPlayer.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "game/guide/UIGuideCtrl.h"
+#include "game/models/CurrencyModel.h"
+#include "game/models/GameModel.h"
+#include "game/models/ModelMgr.h"
+#include "game/models/PlayerModel.h"
+#include "game/world/GameBoard.h"
+#include "game/world/GuideCtrl.h"
+#include "game/world/PlayerCar.h"
+#include "game/world/PlayerCtrl.h"
+#include "persistence/StorageModel.h"
+
+namespace orefield {
+namespace {
+
+using engine::EventSystem;
+
+game::GameBoard* Board() {
+  if (!game::Models().IsInited()) return nullptr;
+  return game::GameBoard::Instance.Get();
+}
+
+// Where the player stands: the vehicle while the worker is aboard.
+engine::Transform* Mover(game::GameBoard& board) {
+  game::PlayerCtrl* worker = board.PlayerCtrl.Get();
+  if (!worker) return nullptr;
+  if (worker->inCar) {
+    game::PlayerCar* car = board.PlayerCar.Get();
+    return car ? car->transform() : nullptr;
+  }
+  return worker->transform();
+}
+
+}  // namespace
+
+void AutoPlayer::BeforeFrame() {
+  if (engine::Time::timeAsDouble() >= nextReport_) Report();
+  if (!Board()) {
+    ReleaseStick();
+    return;
+  }
+  if (TapGuideHand()) return;
+  Steer();
+}
+
+bool AutoPlayer::TapGuideHand() {
+  game::UIGuideCtrl* guide = game::Models().Game().uiGuideCtrl.Get();
+  if (!guide) return false;
+  for (const auto& [target, item] : guide->activeGuides) {
+    engine::Transform* t = target.Get();
+    if (!t || !t->gameObject()->activeInHierarchy()) continue;
+    auto* rect = t->gameObject()->GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    // A finger on the stick comes off before the other taps.
+    ReleaseStick();
+    const double now = engine::Time::timeAsDouble();
+    if (now < nextTap_) return true;
+    nextTap_ = now + kTapInterval;
+    const engine::Vector2 point = engine::RectTransformUtility::LocalToScreenPoint(*rect, rect->rect().center());
+    EventSystem::HostPointerDown(point, kTapFinger);
+    EventSystem::HostPointerUp(point, kTapFinger);
+    ++taps_;
+    return true;
+  }
+  return false;
+}
+
+void AutoPlayer::Steer() {
+  game::GameBoard& board = *Board();
+  game::GuideCtrl* guide = board.GuideCtrl.Get();
+  engine::Transform* target = guide ? guide->GetCurLineTarget().Get() : nullptr;
+  engine::Transform* mover = Mover(board);
+  if (!target || !mover) {
+    ReleaseStick();
+    return;
+  }
+  const engine::Vector3 to = target->position() - mover->position();
+  const engine::Vector2 flat{to.x, to.z};
+  const float distance = flat.Magnitude();
+  if (distance < kArriveDistance) {
+    ReleaseStick();
+    return;
+  }
+  HoldStick(flat / distance);
+}
+
+void AutoPlayer::HoldStick(engine::Vector2 direction) {
+  game::GameBoard* board = Board();
+  engine::Joystick* stick = board ? board->Joystick.Get() : nullptr;
+  auto* area = stick ? stick->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!area || !stick->gameObject()->activeInHierarchy()) {
+    ReleaseStick();
+    return;
+  }
+  if (!stickHeld_) {
+    // The stick's background comes to the press point, so the press itself is a rest.
+    stickLast_ = engine::RectTransformUtility::LocalToScreenPoint(*area, area->rect().center());
+    EventSystem::HostPointerDown(stickLast_, kStickFinger);
+    stickHeld_ = true;
+  }
+  engine::RectTransform* bg = stick->backgroundRect();
+  if (!bg) return;
+  // Nine tenths of full deflection: a run, clear of the rim's clamp.
+  const engine::Vector2 half = bg->rect().size() * 0.5f;
+  const engine::Vector2 local = bg->rect().center() + engine::Vector2{direction.x * half.x, direction.y * half.y} * 0.9f;
+  stickLast_ = engine::RectTransformUtility::LocalToScreenPoint(*bg, local);
+  EventSystem::HostPointerMove(stickLast_, kStickFinger);
+}
+
+void AutoPlayer::ReleaseStick() {
+  if (!stickHeld_) return;
+  EventSystem::HostPointerUp(stickLast_, kStickFinger);
+  stickHeld_ = false;
+}
+
+void AutoPlayer::Report() {
+  nextReport_ = engine::Time::timeAsDouble() + reportEvery_;
+  if (!game::Models().IsInited()) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "autoplay: %.0f s, step %d, money %lld, level %d", engine::Time::timeAsDouble(),
+                game::Models().Storage().guideSubStep(), static_cast<long long>(game::Models().Currency().Money),
+                game::Models().Player().Level);
+  lastReport_ = line;
+  engine::Log::Info("{}", lastReport_);
+}
+
+}  // namespace orefield

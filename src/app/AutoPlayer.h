@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace orefield {
+
+/// The scripted player of `--autoplay`. It plays as a person would, through the host input a window
+/// gives, so masks, covers and the raycast decide what each touch reaches. Before every frame: a
+/// hand of the screen guide gets a tap on the button it points at; otherwise one finger holds the
+/// stick toward the world guide's line target (from the worker, or from the vehicle while the worker
+/// is aboard) and lets go on arrival; with neither, the stick rests. Every `reportEvery` seconds of
+/// game time it logs the tutorial step, the money and the account level.
+class AutoPlayer {
+ public:
+  /// The fingers it uses, apart from the mouse's.
+  static constexpr int kStickFinger = 11;
+  static constexpr int kTapFinger = 12;
+  /// Closer than this on the ground, a target counts as reached.
+  static constexpr float kArriveDistance = 0.4f;
+  /// A hand that stays after a tap is tapped again after this many seconds of game time.
+  static constexpr float kTapInterval = 0.5f;
+
+  explicit AutoPlayer(double reportEvery = 30.0) : reportEvery_(reportEvery) {}
+  AutoPlayer(const AutoPlayer&) = delete;
+  AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+  void BeforeFrame();
+  /// The newest progress line, as logged.
+  const std::string& lastReport() const { return lastReport_; }
+  /// Taps sent so far.
+  int taps() const { return taps_; }
+  bool stickHeld() const { return stickHeld_; }
+
+ private:
+  bool TapGuideHand();
+  void Steer();
+  void HoldStick(engine::Vector2 direction);
+  void ReleaseStick();
+  void Report();
+
+  double reportEvery_;
+  double nextReport_ = 0.0;
+  double nextTap_ = 0.0;
+  bool stickHeld_ = false;
+  engine::Vector2 stickLast_{};
+  int taps_ = 0;
+  std::string lastReport_;
+};
+
+}  // namespace orefield

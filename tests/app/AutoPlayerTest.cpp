@@ -1,0 +1,89 @@
+#include "app/AutoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "ShippedGame.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Time.h"
+#include "game/guide/UIGuideCtrl.h"
+#include "game/screens/GameView.h"
+#include "game/world/GuideCtrl.h"
+#include "game/world/PlayerCtrl.h"
+
+namespace orefield::test {
+namespace {
+
+/// The scripted player on the shipped level: it drives the game only through the touches a
+/// window would send, so each case checks what those touches reach.
+class AutoPlayerTest : public ShippedGameTest {
+ protected:
+  /// Up to `seconds` of game time of scripted play, until `done`.
+  bool PlayUntil(const std::function<bool()>& done, double seconds) {
+    const double end = engine::Time::timeAsDouble() + seconds;
+    while (engine::Time::timeAsDouble() < end) {
+      player.BeforeFrame();
+      te.Frames(1);
+      if (done()) return true;
+    }
+    return false;
+  }
+  engine::Transform& worker() { return *board().PlayerCtrl->transform(); }
+
+  AutoPlayer player{10.0};
+};
+
+TEST_F(AutoPlayerTest, ItTapsTheButtonAHandPointsAtThroughTheRaycast) {
+  Launch();
+  auto* hud = dynamic_cast<game::GameView*>(h.manager().GetViewComp("Game"));
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->btn_audio);
+  game::UIGuideCtrl* guide = game::Models().Game().uiGuideCtrl.Get();
+  ASSERT_NE(guide, nullptr);
+  int completed = 0;
+  guide->ShowWeakGuide(hud->btn_audio->transform(), {}, game::GuideFingerType::RightDown, [&] { ++completed; }, {});
+  ASSERT_TRUE(PlayUntil([&] { return completed > 0; }, 3.0));
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(player.taps(), 1) << "one tap ends a hand whose button the raycast reaches";
+  EXPECT_TRUE(guide->activeGuides.empty());
+  EXPECT_FALSE(player.stickHeld());
+  EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
+}
+
+TEST_F(AutoPlayerTest, TheStickWalksTheWorkerToTheGuideLinesTargetInEveryDirection) {
+  Launch();
+  // Each leg starts where the last ended; a swapped or mirrored axis walks away from the target.
+  for (const engine::Vector3 offset : {engine::Vector3{3.0f, 0.0f, 0.0f}, engine::Vector3{0.0f, 0.0f, 3.0f},
+                                       engine::Vector3{-3.0f, 0.0f, 0.0f}, engine::Vector3{0.0f, 0.0f, -3.0f}}) {
+    SCOPED_TRACE(testing::Message() << "leg (" << offset.x << ", " << offset.z << ")");
+    engine::GameObject* target = te.scene().CreateGameObject("AutoPlayTarget");
+    target->transform()->SetPosition(worker().position() + offset);
+    board().GuideCtrl->ShowGuideLine(target->transform());
+    const auto distance = [&] {
+      const engine::Vector3 d = target->transform()->position() - worker().position();
+      return engine::Vector3{d.x, 0.0f, d.z}.Magnitude();
+    };
+    EXPECT_TRUE(PlayUntil([&] { return distance() < AutoPlayer::kArriveDistance; }, 5.0)) << distance();
+    // Arrived: the finger comes off and the worker stops.
+    PlayUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(player.stickHeld());
+    EXPECT_LT(distance(), 1.0f);
+    board().GuideCtrl->HideGuideLine();
+    te.scene().Destroy(target);
+  }
+  EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
+}
+
+TEST_F(AutoPlayerTest, WithNothingToFollowTheStickRestsAndProgressIsReported) {
+  Launch();
+  board().GuideCtrl->HideGuideLine();
+  game::Models().Game().uiGuideCtrl->StopAllGuides();
+  const engine::Vector3 start = worker().position();
+  PlayUntil([] { return false; }, 11.0);
+  EXPECT_FALSE(player.stickHeld());
+  EXPECT_LT((worker().position() - start).Magnitude(), 0.05f);
+  EXPECT_EQ(player.lastReport().rfind("autoplay: ", 0), 0u) << player.lastReport();
+  EXPECT_NE(player.lastReport().find(", money "), std::string::npos) << player.lastReport();
+}
+
+}  // namespace
+}  // namespace orefield::test
