@@ -27,6 +27,7 @@
 #include "game/world/JoystickHelper.h"
 #include "game/world/LevelOres.h"
 #include "game/world/Ore.h"
+#include "game/world/OreBoardItem.h"
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCtrl.h"
 #include "game/world/PropTrigger.h"
@@ -117,6 +118,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<PlayerCar>("PlayerCar");
   engine::ComponentRegistry::Register<CameraCtrl>("CameraCtrl");
   engine::ComponentRegistry::Register<LevelOres>("LevelOres");
+  engine::ComponentRegistry::Register<OreBoardItem>("OreBoardItem");
   engine::ComponentRegistry::Register<BuildingItem>("BuildingItem");
   engine::ComponentRegistry::Register<GuideCtrl>("GuideCtrl");
   engine::ComponentRegistry::Register<Rotate>("Rotate");

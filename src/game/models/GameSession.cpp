@@ -111,6 +111,7 @@ void GameSession::clear() {
   m.oreItems.clear();
   m.stacks.Clear();
   m.Robots.clear();
+  m.LevelOres.clear();
   m.Props.clear();
   // With no level board the worker and vehicle refreshes are skipped; a super robot leaves with its buff.
   m.buffMgr.Clear(BuffRemoveReason::Dispel);

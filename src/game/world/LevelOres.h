@@ -2,10 +2,13 @@
 
 #include <cstdint>
 
+#include "engine/async/Routine.h"
+#include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/template/FieldRegistry.h"
+#include "framework/message/MessageBody.h"
 #include "persistence/SaveRecords.h"
 
 namespace game {
@@ -14,9 +17,9 @@ class Ore;
 
 /// One ore field: the rocks under its "Ores" child, numbered field id x 1000 + child index. The
 /// field opens when the vehicle's dig depth reaches its id; until then it shows its cover, its
-/// mask and its unlock zone, and its rocks are neither saved nor live.
-///
-/// This is the field's set-up for a play; the unlock sequence arrives with the ore fields.
+/// mask and its unlock zone, and its rocks are neither saved nor live. When the depth reaches it
+/// during play, its rocks are saved and live at once, and once the upgrade screen has closed the
+/// camera flies to the cover, which shrinks away in smoke.
 class LevelOres : public engine::Component {
  public:
   /// Field number; also the dig depth that opens it.
@@ -42,6 +45,23 @@ class LevelOres : public engine::Component {
   void ReleaseOres();
   /// The saved layout record of a rock: its number, world pose rounded to 2 decimals, step 0.
   static persistence::OreInfo RecordOf(const Ore& ore, int32_t number);
+
+  /// Listen to "upgrade_attr".
+  void Start() override;
+  void OnDestroy() override;
+  void AddEvent();
+  void RemoveEvent();
+  /// A locked field that the dig depth now reaches opens: its zone goes, its rocks are saved and
+  /// live at once, and the unlock sequence waits for the upgrade screen.
+  void onUpgradeAttr(const framework::MessageBody& body);
+  /// Check at once and then every 0.1 s until "UpgradeView" is closed, then UnlockAnim.
+  engine::Task<> WaitUpgradeViewClose();
+  /// The camera flight to the cover and the cover's disappearance in smoke, on real-time waits.
+  engine::Task<> UnlockAnim();
+
+ private:
+  bool listening_ = false;
+  engine::Routine unlockRoutine_;
 };
 
 }  // namespace game

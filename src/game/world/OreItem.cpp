@@ -1,6 +1,9 @@
 #include "game/world/OreItem.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "game/models/GameModel.h"
+#include "game/models/ModelMgr.h"
 
 namespace game {
 
@@ -17,15 +20,30 @@ void OreItem::RegisterFields(engine::FieldRegistry<OreItem>& f) {
       .Field("salePrice", &OreItem::salePrice);
 }
 
+void OreItem::FetchParts() {
+  if (!rb) rb = GetComponent<engine::Rigidbody>();
+  if (!collider) collider = GetComponent<engine::Collider>();
+}
+
+void OreItem::Awake() { FetchParts(); }
+
 void OreItem::init(int32_t itemId) {
   id = itemId;
   isCheckingStop = false;
+  FetchParts();
 }
 
-void OreItem::disableRigi() { GameModel::DisableItemPhysics(this); }
+void OreItem::disableRigi() {
+  FetchParts();
+  GameModel::DisableItemPhysics(this);
+}
 
 void OreItem::enableRigi() {
+  if (!rb) rb = GetComponent<engine::Rigidbody>();
   if (auto* body = rb.Get()) {
+    body->SetMass(1.0f);
+    body->SetLinearDamping(0.0f);
+    body->SetAngularDamping(0.0f);
     body->SetIsKinematic(false);
     body->SetUseGravity(true);
     body->SetVelocity({});
@@ -34,6 +52,34 @@ void OreItem::enableRigi() {
   if (auto* c = collider.Get()) c->SetEnabled(true);
   stopTime = 0.0f;
   isCheckingStop = true;
+}
+
+void OreItem::Update() {
+  if (!isCheckingStop) return;
+  engine::Rigidbody* body = rb.Get();
+  if (!body || body->isKinematic()) {
+    isCheckingStop = false;
+    return;
+  }
+  if (body->velocity().Magnitude() < stopThreshold && body->angularVelocity().Magnitude() < stopThreshold) {
+    stopTime += engine::Time::deltaTime();
+    if (stopTime >= requiredStopTime) {
+      disableRigi();
+      saveDate();
+    }
+  } else {
+    stopTime = 0.0f;  // still for the whole stretch, without a break
+  }
+}
+
+void OreItem::saveDate() {
+  GameModel& game = Models().Game();
+  if (transform()->position().z < kMiningGroundZ) {
+    game.RemoveOreItem(this);
+    game.ReleaseOreItem(this);
+    return;
+  }
+  game.AddSaveOreItem(this);
 }
 
 }  // namespace game

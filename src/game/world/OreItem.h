@@ -38,12 +38,27 @@ class OreItem : public engine::Component {
 
   static void RegisterFields(engine::FieldRegistry<OreItem>& f);
 
+  /// Take the body and collider of the item's own node when they are unset.
+  void Awake() override;
+  /// The rest check, while it runs.
+  void Update() override;
+
   /// Take a number; the rest check stops.
   void init(int32_t itemId);
   /// Physics off: the rest check stops, the body turns kinematic without gravity, the collider off.
   void disableRigi();
-  /// Physics on: gravity, collider, zero velocities; the item starts watching for rest.
+  /// Physics on: mass 1, no damping, gravity, collider, zero velocities; the item starts watching
+  /// for rest. A thrower sets its own mass and damping afterwards.
   void enableRigi();
+  /// The item has come to rest: below the mining ground it leaves the level for its pool,
+  /// on it it is queued for the ground save.
+  void saveDate();
+
+  /// The line of the mining ground: items at rest below this world z leave the level.
+  static constexpr float kMiningGroundZ = 2.3f;
+
+ private:
+  void FetchParts();
 };
 
 }  // namespace game

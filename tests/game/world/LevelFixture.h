@@ -105,6 +105,13 @@ class LevelTest : public ModelTest {
   std::function<bool(char)> devKeysOfTheEngine_ = GameBoard::devKeyDown;
 };
 
+/// The numbers first, first + 1, ... (n of them).
+inline std::vector<int32_t> Range(int32_t first, int32_t n) {
+  std::vector<int32_t> v;
+  for (int32_t i = 0; i < n; ++i) v.push_back(first + i);
+  return v;
+}
+
 /// Every step of the rebuild, in its order.
 inline const std::vector<std::string> kRebuildSteps = {
     "publish",     "find zones",  "hide boarding zones", "collect area limit", "converter",

@@ -32,12 +32,6 @@ std::vector<int32_t> Ids(const std::vector<engine::Ref<Ore>>& ores) {
   return ids;
 }
 
-std::vector<int32_t> Range(int32_t first, int32_t n) {
-  std::vector<int32_t> v;
-  for (int32_t i = 0; i < n; ++i) v.push_back(first + i);
-  return v;
-}
-
 void ExpectAt(const engine::Transform* t, Vector3 want) {
   ASSERT_NE(t, nullptr);
   EXPECT_NEAR(t->position().x, want.x, 1e-4f);
