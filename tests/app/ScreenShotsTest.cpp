@@ -262,8 +262,13 @@ TEST_P(PreviewShotTest, TheBoosterPreviewDrawsIntoItsPictureAndNeverIntoTheMainC
                                    static_cast<int>(corners[2].x), static_cast<int>(corners[2].y));
   EXPECT_GT(inPicture, 800) << "the model in its picture";
 
-  // Without the screens, with the model set right in front of the main camera.
+  // Without the screens, with the model set right in front of the main camera, and without the
+  // tutorial's moving line and arrows, whose bobbing would change the count between pictures.
   te.Get("UI").SetActive(false);
+  if (game::GameBoard* board = game::GameBoard::Instance.Get()) {
+    board->GuideCtrl->HideGuideLine();
+    board->GuideCtrl->HideAllArrows();
+  }
   engine::Camera* main = engine::Camera::main();
   ASSERT_NE(main, nullptr);
   engine::Transform* model = view->displayGo->transform();
