@@ -5,15 +5,20 @@
 #include "engine/template/ComponentRegistry.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/screens/BuffViewItem.h"
+#include "game/screens/DailyQuestView.h"
 #include "game/screens/EventPermeate.h"
 #include "game/screens/GamePauseView.h"
 #include "game/screens/GameView.h"
+#include "game/screens/IndividuationView.h"
 #include "game/screens/LevelUpVew.h"
 #include "game/screens/LoadingView.h"
 #include "game/screens/ParticlePath.h"
+#include "game/screens/PlayerUpgradeContent.h"
+#include "game/screens/PropView.h"
 #include "game/screens/RewardFlights.h"
 #include "game/screens/SmallScreens.h"
 #include "game/screens/TaskItem.h"
+#include "game/screens/UnlockAreaView.h"
 #include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/JoystickHelper.h"
@@ -57,6 +62,17 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<screens::ParticlePath>("ParticlePath");
   engine::ComponentRegistry::Register<screens::ExpItem>("ExpItem");
   engine::ComponentRegistry::Register<screens::CoinAnimItem>("CoinAnimItem");
+  // The booster, profile, daily-quest and area-unlock screens with their rows and previews.
+  engine::ComponentRegistry::Register<screens::PropView>("PropView");
+  engine::ComponentRegistry::Register<screens::PropDisplayItem>("PropDisplayItem");
+  engine::ComponentRegistry::Register<screens::IndividuationView>("IndividuationView");
+  engine::ComponentRegistry::Register<screens::PlayerUpgradeContent>("PlayerUpgradeContent");
+  engine::ComponentRegistry::Register<screens::PlayerUpgradeItem>("PlayerUpgradeItem");
+  engine::ComponentRegistry::Register<screens::PlayerSkinContent>("PlayerSkinContent");
+  engine::ComponentRegistry::Register<screens::PlayerDisplayItem>("PlayerDisplayItem");
+  engine::ComponentRegistry::Register<screens::DailyQuestView>("DailyQuestView");
+  engine::ComponentRegistry::Register<screens::DailyQuestItem>("DailyQuestItem");
+  engine::ComponentRegistry::Register<screens::UnlockAreaView>("UnlockAreaView");
   engine::ComponentRegistry::Register<MoneyTrigger>("MoneyTrigger");
   engine::ComponentRegistry::Register<PropTrigger>("PropTrigger");
   engine::ComponentRegistry::Register<RobotCtrl>("RobotCtrl");

@@ -25,10 +25,13 @@
 #include "framework/message/MessageManager.h"
 #include "framework/ui/UIManager.h"
 #include "game/models/CurrencyModel.h"
+#include "game/models/DailyQuestModel.h"
+#include "game/models/PlayerModel.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/models/TaskModel.h"
 #include "game/screens/GameView.h"
+#include "game/screens/IndividuationView.h"
 #include "game/screens/RewardFlights.h"
 #include "game/world/GameBoard.h"
 #include "localization/Localization.h"
@@ -168,6 +171,62 @@ TEST_P(ScreenShotsTest, TheHudOverTheLevelAndTheSmallScreensShowRealTexts) {
   Models().Game().status = game::GameStatus::Win;
   OpenAndShoot("GameOver", framework::ViewType::Panel);
 }
+
+/// The booster, profile, daily-quest and area-unlock panels over the dressed HUD, each with its 3D
+/// preview where it has one.
+class PanelShotsTest : public ScreenShotsTest {
+ protected:
+  void SetUp() override {
+    ScreenShotsTest::SetUp();
+    if (IsSkipped()) return;
+    // The play scene's parent of the previews, which this fixture builds without.
+    te.scene().CreateGameObject("StartUp")->SetLayer(kPreviewLayer);
+  }
+  /// Open the panel and wait for its preview (when it has one) before the picture.
+  void OpenPanelAndShoot(const char* key, framework::ViewType type, std::optional<framework::ViewContextData> data,
+                         const std::string& name, const std::function<void()>& dress = nullptr) {
+    ASSERT_TRUE(h.Open(key, type, std::move(data)));
+    engine::GameObject* startUp = engine::GameObject::Find("StartUp");
+    ASSERT_NE(startUp, nullptr);
+    const bool preview = std::string(key) == "PropView" || std::string(key) == "IndividuationView";
+    if (preview) {
+      ASSERT_TRUE(RunUntil([&] { return startUp->transform()->childCount() > 0; }));
+    }
+    if (dress) dress();
+    Shoot(name);
+    h.manager().CloseView(key);
+    Settle();
+  }
+};
+
+TEST_P(PanelShotsTest, TheBoosterProfileQuestAndAreaPanelsShowRealTexts) {
+  DressTheHud();
+  auto& game = Models().Game();
+  Models().Currency().AddStar(3, 0);
+  Models().Player().PlayerName = "Digger";
+  Models().Player().AddExp(35);
+  game.levels.SetLevel(game::UpgradeType::Account, 2, 2);
+  game.levels.SetLevel(game::UpgradeType::Account, 4, 4);
+  game.levels.SetLevel(game::UpgradeType::Vehicle, 4, 2);
+  Models().DailyQuest().DoTask(2, 12);
+  Models().DailyQuest().DoTask(3, 100);
+  Models().DailyQuest().DoTask(4, 30);
+  Models().DailyQuest().Claim(4);
+  OpenPanelAndShoot("PropView", framework::ViewType::Panel, framework::ViewContextData(game::PropType::CarSpeedUp, 30.0f),
+                    "PropView");
+  OpenPanelAndShoot("IndividuationView", framework::ViewType::Layer, std::nullopt, "IndividuationView");
+  Models().Player().ChangeColorIdx(4);
+  OpenPanelAndShoot("IndividuationView", framework::ViewType::Layer, std::nullopt, "IndividuationView_skin", [&] {
+    auto* view = dynamic_cast<screens::IndividuationView*>(h.manager().GetViewComp("IndividuationView"));
+    ASSERT_NE(view, nullptr);
+    view->OnClickBtnI(1);
+  });
+  OpenPanelAndShoot("DailyQuestView", framework::ViewType::Layer, std::nullopt, "DailyQuestView");
+  OpenPanelAndShoot("UnlockAreaView", framework::ViewType::Panel, framework::ViewContextData(3), "UnlockAreaView");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PanelShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
                          [](const auto& info) { return std::string(info.param); });

@@ -317,6 +317,15 @@ def lock():
     return c
 
 
+def ad_mark():
+    """A video screen with a play sign: the mark of a button that plays an advertisement."""
+    c = Canvas(64, 64)
+    c.fill(rbox(4, 12, 60, 52, 9), INK)
+    c.fill(rbox(7, 15, 57, 49, 7), vgrad((255, 120, 90), (214, 60, 50), 15, 49))
+    c.fill(polygon([(25, 21), (44, 32), (25, 43)]), WHITE)
+    return c
+
+
 def red_dot():
     c = Canvas(32, 32)
     c.fill(circle(16, 16, 15), WHITE)
@@ -630,6 +639,7 @@ def _register():
     picture("GameImg_btnClose", g + "btnClose.png", close_button, None, "close button")
     picture("Icon_lock", "Icon/lock.png", lock, None, "lock mark")
     picture("Icon_reddot", "Icon/reddot.png", red_dot, None, "red dot on buttons")
+    picture("Icon_ad", "Icon/ad.png", ad_mark, None, "advertisement mark on buttons that play one")
     picture("Icon_tip0", "Icon/tip0.png", tip_warning, None, "worker tip icon 0: warning")
     picture("Icon_tip1", "Icon/tip1.png", tip_no_money, None, "worker tip icon 1: not enough money")
     for name, fx, fy, where in (("RightDown", False, False, "lower right"), ("LeftDown", True, False, "lower left"),

@@ -16,6 +16,8 @@ import os
 import sys
 
 UI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "UI")
+# The screens' 3D previews (package locations "Item_<name>").
+ITEM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Item")
 
 # Colours of the look: dark panels, warm accent, green and red for yes and no.
 PANEL = [0.12, 0.13, 0.17, 0.95]
@@ -311,9 +313,317 @@ def game_guide():
             "components": [rect(**STRETCH), {"type": "UIGuideCtrl", "fields": {"hand": ref("hand")}}],
             "children": [node("hand", rect(size=(120, 120)), [], fingers)]}
 
+# ---- Booster, profile, daily-quest and area-unlock screens -----------------------------------------
+
+def solid_panel(children, size):
+    # These panels carry whole lists and a preview: an opaque ground keeps the HUD from showing through.
+    return node("Content", rect(size=size), [image([0.21, 0.22, 0.28, 1], "GameImg_panel")], children)
+
+
+def close_x(name="btn_close"):
+    return button(name, WHITE, (100, 100), (-18, -18), amin=(1, 1), pivot=(1, 1), sprite="GameImg_btnClose")
+
+
+def label(name, value, size, rt_size, pos, key=None, amin=(0.5, 0.5), pivot=(0.5, 0.5), active=True):
+    return node(name, rect(amin, None, pivot, rt_size), text(value, size, key), pos=pos, active=active)
+
+
+def picture(name, sprite, size, pos, amin=(0.5, 0.5), pivot=(0.5, 0.5), color=WHITE, active=True):
+    return node(name, rect(amin, None, pivot, size), [image(color, sprite, ray=False)], pos=pos, active=active)
+
+
+def ad_mark(pos=(44, 0)):
+    # The mark of a button that plays an advertisement, at its left end.
+    return picture("ad", "Icon_ad", (72, 72), pos, amin=(0, 0.5), pivot=(0.5, 0.5))
+
+
+def preview_image(name, size, pos):
+    # The 3D preview: a raw image over a round light ground; the camera clears to transparent.
+    return node(name + "Bg", rect(size=size), [image([1, 1, 1, 0.08], "GameImg_panel", ray=False)], [
+        node(name, rect(**STRETCH), [{"type": "RawImage", "fields": {"color": WHITE, "raycastTarget": False}}]),
+    ], pos=pos)
+
+
+def prop_view():
+    comp = {"type": "PropView", "fields": {
+        "_content": ref("Content"), "_animType": 1, "_closeBtn": ref("Content/btn_close"),
+        "_desText": ref("Content/Des"), "_timeText": ref("Content/time/Text"), "_nameText": ref("Content/Title"),
+        "_adBtn": ref("Content/btn_ad"), "_propImage": ref("Content/PreviewBg/Preview")}}
+    return screen("PropView", comp, [solid_panel([
+        label("Title", "", 56, (800, 90), (0, -40), amin=(0.5, 1), pivot=(0.5, 1)),
+        preview_image("Preview", (440, 440), (0, 230)),
+        label("Des", "", 36, (780, 150), (0, -70)),
+        node("time", rect(size=(520, 64)), [image(WHITE, "GameImg_panelDark", ray=False)], [
+            fill_label("Text", "", 32)], pos=(0, -190)),
+        button("btn_ad", GREEN, (520, 130), (0, 170), amin=(0.5, 0), pivot=(0.5, 0), children=[
+            ad_mark(), node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-110, 0)), text("UI_Prop_Get", 46, "UI_Prop_Get"),
+                            pos=(40, 0))]),
+        button("btn_close", [0, 0, 0, 0], (420, 84), (0, 60), amin=(0.5, 0), pivot=(0.5, 0),
+               children=[fill_label("Text", "UI_NoThanks", 34, "UI_NoThanks")]),
+    ], (880, 1180))])
+
+
+def unlock_area_view():
+    comp = {"type": "UnlockAreaView", "fields": {
+        "_content": ref("Content"), "_animType": 1, "_adBtn": ref("Content/btn_ad"), "_cashBtn": ref("Content/btn_cash"),
+        "_closeBtn": ref("Content/btn_close"), "_areaText": ref("Content/Area"),
+        "_costText": ref("Content/btn_cash/CostText"), "_grayBtn": ref("Content/btn_gray"), "_maxGo": ref("Content/Max")}}
+
+    def price(name, colour, active=True):
+        sprite = "GameImg_btnGrey" if colour is None else None
+        return button(name, colour or WHITE, (460, 124), (0, 200), amin=(0.5, 0), pivot=(0.5, 0), sprite=sprite,
+                      active=active, children=[
+                          picture("coin", "Icon_coin", (64, 64), (48, 0), amin=(0, 0.5)),
+                          node("CostText", rect(amin=(0, 0), amax=(1, 1), size=(-110, 0)), text("0", 46), pos=(40, 0))])
+    return screen("UnlockAreaView", comp, [solid_panel([
+        title("AreaUI_Text1"),
+        close_x(),
+        picture("Icon", "Icon_ico_task7", (220, 220), (0, 190)),
+        label("Area", "", 44, (780, 100), (0, 20)),
+        price("btn_cash", GREEN),
+        price("btn_gray", None, active=False),
+        button("btn_ad", BLUE, (460, 124), (0, 56), amin=(0.5, 0), pivot=(0.5, 0), children=[
+            ad_mark(), node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-110, 0)), text("FREE", 44, "FREE"), pos=(40, 0))]),
+        label("Max", "UI_Max", 60, (460, 124), (0, 130), key="UI_Max", amin=(0.5, 0), pivot=(0.5, 0), active=False),
+    ], (860, 900))])
+
+
+def list_view(path, size, pos, rows, spacing=16, amin=(0.5, 0), pivot=(0.5, 0)):
+    """A clipped recycling list at `path` (from the screen root) whose row templates lie in its content."""
+    names = [r["name"] for r in rows]
+    return node(path.split("/")[-1], rect(amin, None, pivot, size), [
+        image([0, 0, 0, 0]), {"type": "RectMask2D"},
+        {"type": "LoopListView", "fields": {"viewport": ref(path), "content": ref(path + "/content"),
+                                            "itemTemplates": [ref(path + "/content/" + n) for n in names],
+                                            "spacing": spacing}}], [
+        node("content", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 0)), [], rows),
+    ], pos=pos)
+
+
+def quest_row(path):
+    r = path + "/"
+    comp = {"type": "DailyQuestItem", "fields": {
+        "_slider": ref(r + "Slider"), "_desText": ref(r + "Des"), "_rewardText": ref(r + "Reward/Text"),
+        "_progressText": ref(r + "Slider/Text"), "_claimBtn": ref(r + "btn_claim"), "_claimMask": ref(r + "Mask"),
+        "_claimedGo": ref(r + "Claimed")}}
+    claim_box = dict(amin=(1, 0.5), pivot=(1, 0.5))
+    return node("DailyQuestItem", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 176)),
+                [image(WHITE, "GameImg_panelDark"), comp], [
+        node("Des", rect(amin=(0, 1), amax=(1, 1), pivot=(0, 1), size=(-300, 64)), text("", 32), pos=(28, -14)),
+        node("Reward", rect(amin=(0, 0), pivot=(0, 0), size=(170, 56)), [], [
+            picture("coin", "Icon_coin", (52, 52), (26, 0), amin=(0, 0.5)),
+            node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-60, 0)), text("0", 32), pos=(30, 0))], pos=(24, 22)),
+        node("Slider", rect(amin=(0, 0), amax=(1, 0), pivot=(0, 0), size=(-520, 40)),
+             [image(WHITE, "GameImg_barBg", ray=False),
+              {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0, "fillRect": ref(r + "Slider/Fill")}}], [
+            node("Fill", rect(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5), size=(0, 0)), [image(WHITE, "GameImg_barFill", ray=False)]),
+            fill_label("Text", "0/1", 28)], pos=(210, 30)),
+        button("btn_claim", ACCENT, (230, 100), (-24, 0), children=[
+            fill_label("Text", "UI_Claim", 36, "UI_Claim"),
+            node("Red", rect(amin=(1, 1), size=(40, 40)), [image(WHITE, "Icon_reddot", ray=False)], pos=(-8, -8),
+                 active=False)], **claim_box),
+        # The cover takes the taps of a quest that cannot be claimed.
+        node("Mask", rect(size=(230, 100), **claim_box), [image(WHITE, "GameImg_btnGrey")],
+             [fill_label("Text", "UI_Claim", 36, "UI_Claim")], pos=(-24, 0)),
+        node("Claimed", rect(size=(230, 100), **claim_box), [image([0.28, 0.62, 0.32, 1], "GameImg_panel", ray=False)],
+             [fill_label("Text", "UI_Claimed", 34, "UI_Claimed")], pos=(-24, 0), active=False),
+    ])
+
+
+def coin_flight(name):
+    # One coin flight, copied for every money gain; the copy flies its coins to the money display.
+    return node(name, rect(size=(10, 10)), [{"type": "CoinAnimItem", "fields": {"_particleView": ref("Content/" + name + "/particles")}}], [
+        node("particles", rect(size=(10, 10)), [
+            {"type": "ParticleSystem", "fields": {"playOnAwake": False, "looping": False, "duration": 0.3, "burstCount": 14,
+                                                  "rateOverTime": 0, "startLifetime": 1.0, "startSpeed": 420,
+                                                  "startSize": 44, "startColor": WHITE, "shapeAngle": 70}},
+            {"type": "ParticlePath", "fields": {"DestroyDistance": 10, "CheckPosDistance": 20}},
+            {"type": "UIParticle", "fields": {"color": WHITE, "sprite": "Icon_coin"}}]),
+    ], pos=(0, -100), active=False)
+
+
+def daily_quest_view():
+    lst = "Content/List"
+    comp = {"type": "DailyQuestView", "fields": {
+        "_content": ref("Content"), "_animType": 2, "_closeBtn": ref("Content/btn_close"), "_loopList": ref(lst),
+        "_countdownText": ref("Content/Countdown"), "_moneyText": ref("Content/money/Text"),
+        "_animTarget": ref("Content/money/coin"), "_coinAnimItem": ref("Content/coinFlight")}}
+    return screen("DailyQuestView", comp, [solid_panel([
+        title("UI_DailyQuest_Title"),
+        close_x(),
+        node("money", rect(amin=(0.5, 1), pivot=(0.5, 1), size=(360, 84)), [image(WHITE, "GameImg_panelDark", ray=False)], [
+            picture("coin", "Icon_coin", (64, 64), (46, 0), amin=(0, 0.5)),
+            node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-100, 0)), text("0", 44), pos=(40, 0))], pos=(0, -140)),
+        label("Countdown", "", 34, (820, 60), (0, -240), amin=(0.5, 1), pivot=(0.5, 1)),
+        list_view(lst, (900, 1150), (0, 36), [quest_row(lst + "/content/DailyQuestItem")]),
+        coin_flight("coinFlight"),
+    ], (960, 1560))])
+
+
+def upgrade_row(path):
+    r = path + "/"
+    comp = {"type": "PlayerUpgradeItem", "fields": {
+        "_icon": ref(r + "Icon"), "_starBtn": ref(r + "btn_star"), "_nameText": ref(r + "Name"), "_desText": ref(r + "Des"),
+        "_levelText": ref(r + "Level"), "_maxGo": ref(r + "Max"), "_starGrayGo": ref(r + "Gray")}}
+    price_box = dict(amin=(1, 0.5), pivot=(1, 0.5))
+
+    def price(name, colour, sprite=None, has_button=True):
+        kids = [picture("star", "Icon_star", (52, 52), (36, 0), amin=(0, 0.5)),
+                node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-76, 0)), text("0", 36), pos=(30, 0))]
+        if has_button:
+            return button(name, colour, (200, 92), (-20, 0), children=kids, **price_box)
+        return node(name, rect(size=(200, 92), **price_box), [image(WHITE, sprite, ray=False)], kids, pos=(-20, 0))
+    return node("PlayerUpgradeItem", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 128)),
+                [image(WHITE, "GameImg_panelDark"), comp], [
+        picture("Icon", None, (96, 96), (18, 0), amin=(0, 0.5), pivot=(0, 0.5)),
+        node("Name", rect(amin=(0, 1), pivot=(0, 1), size=(420, 54)), text("", 32), pos=(128, -12)),
+        node("Level", rect(amin=(0, 1), pivot=(0, 1), size=(150, 54)), text("", 28), pos=(560, -12)),
+        node("Des", rect(amin=(0, 0), pivot=(0, 0), size=(560, 50)), text("", 30), pos=(128, 12)),
+        price("btn_star", ACCENT),
+        price("Gray", None, "GameImg_btnGrey", has_button=False),
+        node("Max", rect(size=(200, 92), **price_box), [], [fill_label("Text", "UI_Max", 40, "UI_Max")], pos=(-20, 0),
+             active=False),
+    ])
+
+
+def tab_button(name, key, x):
+    return button(name, PANEL, (330, 96), (x, -150), amin=(0.5, 1), pivot=(0.5, 1), children=[
+        fill_label("Text", key, 36, key),
+        node("Sel", rect(amin=(0.5, 0), pivot=(0.5, 0), size=(280, 10)), [image(ACCENT, ray=False)], pos=(0, 6),
+             active=False)])
+
+
+def individuation_view():
+    up = "Content/Upgrade"
+    lst = up + "/List"
+    skin = "Content/Skin"
+    comp = {"type": "IndividuationView", "fields": {
+        "_content": ref("Content"), "_animType": 2, "_closeBtn": ref("Content/btn_close"),
+        "_btns": [ref("Content/btn_tab0"), ref("Content/btn_tab1")], "_upgradeContent": ref(up),
+        "_skinContent": ref(skin)}}
+    upgrade = node("Upgrade", rect(amin=(0, 0), amax=(1, 1), size=(0, -260)), [{
+        "type": "PlayerUpgradeContent", "fields": {
+            "_inputField": ref(up + "/Name"), "_starText": ref(up + "/stars/Text"), "_expText": ref(up + "/exp/Text"),
+            "_levelText": ref(up + "/badge/Text"), "_levelSlider": ref(up + "/exp/Fill"),
+            "_rawImage": ref(up + "/PreviewBg/Preview"), "_loopListView": ref(lst)}}], [
+        preview_image("Preview", (380, 380), (-270, 420)),
+        node("Name", rect(size=(500, 90)), [image([1, 1, 1, 0.92], "GameImg_panel"), {
+            "type": "InputField", "fields": {"textComponent": ref(up + "/Name/Text"), "characterLimit": 16}}], [
+            node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-40, 0)),
+                 [{"type": "Text", "fields": {"text": "", "fontSize": 38, "raycastTarget": False, "bestFit": True,
+                                              "bestFitMinSize": 20, "color": [0.18, 0.15, 0.12, 1]}}])], pos=(190, 560)),
+        node("badge", rect(size=(110, 110)), [image(WHITE, "Icon_star", ray=False)], [fill_label("Text", "1", 44)],
+             pos=(0, 440)),
+        node("exp", rect(size=(340, 40)), [image(WHITE, "GameImg_barBg", ray=False)], [
+            node("Fill", rect(**STRETCH), [image(WHITE, "GameImg_barFill", ray=False)]),
+            fill_label("Text", "0/1", 28)], pos=(250, 440)),
+        node("stars", rect(size=(260, 80)), [image(WHITE, "GameImg_panelDark", ray=False)], [
+            picture("star", "Icon_star", (60, 60), (40, 0), amin=(0, 0.5)),
+            node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-90, 0)), text("0", 40), pos=(36, 0))], pos=(190, 320)),
+        list_view(lst, (940, 840), (0, 30), [upgrade_row(lst + "/content/PlayerUpgradeItem")], spacing=12),
+    ])
+    # The Fill of the experience bar is a filled image: its fill amount shows the experience.
+    upgrade["children"][3]["children"][0]["components"][1]["fields"]["fillAmount"] = 0
+    swatch = node("Swatch", rect(size=(120, 120)), [image(WHITE, "GameImg_panel"), {"type": "Button"}], [
+        node("Color", rect(size=(48, 48)), [image(WHITE, ray=False)])])
+    skin_tab = node("Skin", rect(amin=(0, 0), amax=(1, 1), size=(0, -260)), [{
+        "type": "PlayerSkinContent", "fields": {"_rawImage": ref(skin + "/PreviewBg/Preview"), "_layout": ref(skin + "/Layout")}}], [
+        preview_image("Preview", (620, 620), (0, 250)),
+        # Swatches in rows of three (placed by the tab): the layout is drawn at 1.6 times its size,
+        # so the chosen swatch's 56 x 56 against 48 x 48 reads at a glance.
+        node("Layout", rect(size=(450, 300)), [], [swatch], pos=(0, -380)),
+    ], active=False)
+    skin_tab["children"][1]["scale"] = [1.6, 1.6, 1]
+    return screen("IndividuationView", comp, [solid_panel([
+        title("UI_Profile_Title"),
+        close_x(),
+        tab_button("btn_tab0", "UI_Profile_TabUpgrade", -170),
+        tab_button("btn_tab1", "UI_Profile_TabSkin", 170),
+        upgrade, skin_tab,
+    ], (1000, 1760))])
+
+
+# ---- The 3D previews: templates placed under "StartUp" on the preview layer (8) ---------------------
+
+PREVIEW_LAYER = 8
+# What each booster shows: the sign of its prop on the map, larger (tools/look/apply_looks.py).
+PROP_SIGNS = {1: ("Sphere", "Gold"), 2: ("Cone", "Crystal"), 3: ("Cylinder", "Money"), 4: ("Box", "Accent"),
+              5: ("Capsule", "Copper"), 6: ("Sphere", "Crystal"), 7: ("Box", "Gold"), 8: ("Cone", "Copper"),
+              9: ("Cylinder", "Accent"), 10: ("Capsule", "Gold"), 11: ("Rock", "Crystal")}
+
+
+def world(name, comps=(), children=(), pos=None, rot=None, scale=None, active=True):
+    n = {"name": name, "layer": PREVIEW_LAYER}
+    if pos is not None:
+        n["position"] = list(pos)
+    if rot is not None:
+        n["rotation"] = list(rot)
+    if scale is not None:
+        n["scale"] = list(scale)
+    if not active:
+        n["active"] = False
+    if comps:
+        n["components"] = list(comps)
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def mesh(shape, colour, seed=None):
+    f = {"mesh": shape}
+    if seed is not None:
+        f["seed"] = seed
+    r = {"material": "Materials/" + colour} if isinstance(colour, str) else {"color": colour}
+    return [{"type": "MeshFilter", "fields": f}, {"type": "MeshRenderer", "fields": r}]
+
+
+def preview_camera(pos, rot, fov, size=512):
+    # Draws only the preview layer into its own texture, cleared to transparent.
+    return world("Camera", [{"type": "Camera", "fields": {
+        "fieldOfView": fov, "clearFlags": 2, "backgroundColor": [0, 0, 0, 0], "cullingMask": 1 << PREVIEW_LAYER,
+        "nearClipPlane": 0.1, "farClipPlane": 20, "targetWidth": size, "targetHeight": size, "targetDepth": 16}}],
+        pos=pos, rot=rot)
+
+
+def prop_display():
+    props = []
+    for n, (shape, colour) in PROP_SIGNS.items():
+        props.append(world("Prop%d" % n, children=[
+            world("pad", mesh("Cylinder", "Accent"), pos=(0, -0.55, 0), scale=(1.3, 0.1, 1.3)),
+            world("model", mesh(shape, colour, seed=n if shape == "Rock" else None), pos=(0, 0, 0), scale=(0.9, 0.9, 0.9)),
+        ], active=False))
+    return world("Item_PropDisplay", [{"type": "PropDisplayItem"}],
+                 props + [preview_camera((0, 0.4, -3.2), (6, 0, 0), 34)], pos=(-20, 0, 0))
+
+
+def player_display():
+    # "look" is the body the skin colour paints; the work vest, boots and helmet keep their colours.
+    skin = [0.95, 0.65, 0.15, 1]
+    vest = [0.96, 0.45, 0.12, 1]
+    model = world("model", children=[
+        world("look", mesh("Capsule", skin), pos=(0, 0.95, 0), scale=(1.5, 1.5, 1.1)),  # 0.75 wide
+        world("vest", mesh("Box", vest), pos=(0, 0.95, 0), scale=(0.86, 0.62, 0.66)),
+        world("stripe", mesh("Box", "Paint"), pos=(0, 1.0, 0), scale=(0.88, 0.08, 0.68)),
+        world("bootL", mesh("Box", "Dark"), pos=(-0.18, 0.1, 0.04), scale=(0.26, 0.2, 0.4)),
+        world("bootR", mesh("Box", "Dark"), pos=(0.18, 0.1, 0.04), scale=(0.26, 0.2, 0.4)),
+        world("helmet", mesh("Sphere", "Gold"), pos=(0, 1.72, 0), scale=(0.72, 0.42, 0.72)),
+        world("brim", mesh("Cylinder", "Gold"), pos=(0, 1.62, 0.05), scale=(0.8, 0.04, 0.85)),
+        world("eyeL", mesh("Sphere", "Dark"), pos=(-0.13, 1.45, -0.27), scale=(0.09, 0.11, 0.05)),
+        world("eyeR", mesh("Sphere", "Dark"), pos=(0.13, 1.45, -0.27), scale=(0.09, 0.11, 0.05)),
+        world("ground", mesh("Cylinder", "Accent"), pos=(0, -0.03, 0), scale=(1.4, 0.06, 1.4)),
+    ])
+    anim = {"type": "Animator", "fields": {"parameters": ["walk", "run", "drive", "carry"]}}
+    return world("Item_PlayerDisplay", [anim, {"type": "PlayerDisplayItem", "fields": {"_animtor": ref("")}}],
+                 [model, preview_camera((0, 1.0, -3.6), (0, 0, 0), 40)], pos=(-40, 0, 0), rot=(0, 0, 0))
+
+
+ITEMS = {"PropDisplay": prop_display, "PlayerDisplay": player_display}
+
 
 SCREENS = {"GameView": hud, "LevelUpView": level_up, "NetErrView": net_err, "MapView": map_view,
-           "GameOver": game_over, "MainView": main_view, "GameGuide": game_guide}
+           "GameOver": game_over, "MainView": main_view, "GameGuide": game_guide,
+           "PropView": prop_view, "IndividuationView": individuation_view, "DailyQuestView": daily_quest_view,
+           "UnlockAreaView": unlock_area_view}
 
 
 def main():
@@ -321,8 +631,9 @@ def main():
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     stale = []
-    for name, build in SCREENS.items():
-        path = os.path.join(UI, name + ".template.json")
+    outputs = [(os.path.join(UI, name + ".template.json"), build) for name, build in SCREENS.items()]
+    outputs += [(os.path.join(ITEM, name + ".template.json"), build) for name, build in ITEMS.items()]
+    for path, build in outputs:
         data = json.dumps(build(), ensure_ascii=False, indent=1) + "\n"
         if args.check:
             with open(path, encoding="utf-8") as f:

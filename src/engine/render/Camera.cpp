@@ -5,6 +5,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -19,7 +20,16 @@ void Camera::RegisterFields(FieldRegistry<Camera>& f) {
       .Field("clearFlags", &Camera::clearFlags_)
       .Field("backgroundColor", &Camera::backgroundColor_)
       .Field("cullingMask", &Camera::cullingMask_)
-      .Field("depth", &Camera::depth_);
+      .Field("depth", &Camera::depth_)
+      .Field("targetWidth", &Camera::targetWidth_)
+      .Field("targetHeight", &Camera::targetHeight_)
+      .Field("targetDepth", &Camera::targetDepth_);
+}
+
+void Camera::Awake() {
+  if (targetTexture_ || targetWidth_ <= 0 || targetHeight_ <= 0) return;
+  const int depth = targetDepth_ == 0 || targetDepth_ == 24 ? targetDepth_ : 16;
+  targetTexture_ = std::make_shared<RenderTexture>(targetWidth_, targetHeight_, depth, gameObject()->name());
 }
 
 namespace {

@@ -34,6 +34,8 @@ class Camera : public Component {
 
   static void RegisterFields(FieldRegistry<Camera>& f);
 
+  /// A template that names a target size gets its own render texture here (a screen's preview).
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -96,6 +98,11 @@ class Camera : public Component {
   bool orthographic_ = false;
   float orthographicSize_ = 5.0f;
   std::shared_ptr<Texture> targetTexture_;
+  // The render texture a template asks for: width and height in pixels (0: the screen) and depth
+  // bits (0, 16 or 24).
+  int32_t targetWidth_ = 0;
+  int32_t targetHeight_ = 0;
+  int32_t targetDepth_ = 16;
 };
 
 }  // namespace engine

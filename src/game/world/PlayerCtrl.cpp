@@ -1,4 +1,5 @@
 #include "game/world/PlayerCtrl.h"
+#include "game/world/WorkerSkin.h"
 
 #include <string>
 
@@ -42,6 +43,8 @@ void PlayerCtrl::Start() {
   if (carryOreParent) originOreParentLocalPos = carryOreParent->localPosition();
   UpdateSpeed();
   UpdateCarryCount();
+  // The skin colour chosen on the profile screen.
+  ApplyPlayerSkinColor(*transform());
 }
 
 void PlayerCtrl::AddEvent() {

@@ -77,6 +77,8 @@ class HudTest : public SessionTest {
 
   /// Runs before the level starts (the HUD reads the save when it opens).
   virtual void BeforeLevel() {}
+  /// More assets for the default package, added before it is written.
+  virtual void AddPackageAssets(orefield::test::TestPackage& /*package*/) {}
 
   /// Frames (and real time, for bundles read on worker threads) until the condition holds.
   bool Until(const std::function<bool()>& done, double realSeconds = 10.0) {
@@ -141,6 +143,7 @@ class HudTest : public SessionTest {
           pkg_.Add("pictures", std::string(folder) + "_" + entry.path().stem().string(), engine::AssetKind::Image,
                    orefield::test::ReadFile(entry.path()));
     }
+    AddPackageAssets(pkg_);
   }
 };
 

@@ -53,12 +53,15 @@ TEST(ViewPathTest, EveryRowResolvesToATemplateCarryingItsClass) {
   const std::map<std::string, std::string> classes = {
       {"Loading", "LoadingView"},  {"MsgTip", ""},           {"Main", "MainView"},         {"Game", "GameView"},
       {"GameOver", "GameOverView"}, {"GamePause", "GamePauseView"}, {"GameGuide", "UIGuideCtrl"},
-      {"LevelUpView", "LevelUpVew"}, {"NetErrView", "NetErrView"}, {"MapView", "MapVew"}};
+      {"LevelUpView", "LevelUpVew"}, {"NetErrView", "NetErrView"}, {"MapView", "MapVew"},
+      {"PropView", "PropView"}, {"IndividuationView", "IndividuationView"}, {"DailyQuestView", "DailyQuestView"},
+      {"UnlockAreaView", "UnlockAreaView"}};
   // The screens of the upgrade, assistant, booster, profile, quest and area pages come next.
   const std::set<std::string> toCome = {"UpgradeView", "AssistantView", "UnlockAreaView", "IndividuationView",
                                         "DailyQuestView", "PropView"};
   const std::set<std::string> screenTypes = {"LoadingView", "GameView", "GameOverView", "GamePauseView", "UIGuideCtrl",
-                                             "LevelUpVew", "NetErrView", "MapVew"};
+                                             "LevelUpVew", "NetErrView", "MapVew",
+                                             "PropView", "IndividuationView", "DailyQuestView", "UnlockAreaView"};
   for (const auto& [key, row] : ViewPath::viewPathDic) {
     SCOPED_TRACE(key);
     const std::filesystem::path file = TemplateFile(row);
