@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -122,6 +124,61 @@ TEST_F(LevelOresTest, InitLocksOpensSavesOrHandsBackByDepthFlagAndSave) {
     EXPECT_EQ(origin[0].Step, 0);
     te.scene().Destroy(obj);
     te.Frames(1);
+  }
+}
+
+// The xz rectangle a box covers in the world (the site's boxes are not turned).
+struct Rect {
+  float x0, x1, z0, z1;
+};
+Rect RectOf(const engine::BoxCollider& box) {
+  const Vector3 c = box.transform()->TransformPoint(box.center());
+  const Vector3 h = box.size() * 0.5f;
+  return {c.x - h.x, c.x + h.x, c.z - h.z, c.z + h.z};
+}
+
+TEST_F(LevelOresTest, ALockedFieldsCoverKeepsTheVehiclesDrillOffEveryRock) {
+  Build();
+  // How far the drill reaches past the body, whichever way the vehicle turns: its farthest
+  // corner from the vehicle's centre, less the nearest the body's side lets the centre come.
+  engine::Transform* car = At("PlayerCar");
+  const auto* body = car->gameObject()->GetComponent<engine::BoxCollider>();
+  const auto* drill = At("PlayerCar/Drill")->gameObject()->GetComponent<engine::BoxCollider>();
+  float farthest = 0.0f;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f}) {
+      const Vector3 corner = drill->transform()->localPosition() + drill->center() +
+                             Vector3{sx * drill->size().x, 0, sz * drill->size().z} * 0.5f;
+      farthest = std::max(farthest, std::sqrt(corner.x * corner.x + corner.z * corner.z));
+    }
+  const float reach = farthest - std::min(body->size().x, body->size().z) * 0.5f;
+  ASSERT_GT(reach, 1.0f);
+
+  for (int field = 2; field <= 4; ++field) {
+    SCOPED_TRACE(field);
+    const std::string path = "OreLevels/Field" + std::to_string(field);
+    // The cover pieces join into one block.
+    Rect cover{1e9f, -1e9f, 1e9f, -1e9f};
+    float width = 0.0f;
+    engine::Transform* lock = At(path + "/Lock");
+    for (int k = 0; k < lock->childCount(); ++k) {
+      const auto* box = lock->GetChild(k)->gameObject()->GetComponent<engine::BoxCollider>();
+      ASSERT_NE(box, nullptr);
+      const Rect r = RectOf(*box);
+      width += r.x1 - r.x0;
+      cover = {std::min(cover.x0, r.x0), std::max(cover.x1, r.x1), std::min(cover.z0, r.z0), std::max(cover.z1, r.z1)};
+    }
+    EXPECT_NEAR(width, cover.x1 - cover.x0, 1e-3f);
+    engine::Transform* rocks = At(path + "/Ores");
+    for (int i = 0; i < rocks->childCount(); ++i) {
+      const auto* trigger = rocks->GetChild(i)->gameObject()->GetComponent<engine::BoxCollider>();
+      ASSERT_NE(trigger, nullptr);
+      const Rect r = RectOf(*trigger);
+      EXPECT_GE(r.x0 - cover.x0, reach) << i;
+      EXPECT_GE(cover.x1 - r.x1, reach) << i;
+      EXPECT_GE(r.z0 - cover.z0, reach) << i;
+      EXPECT_GE(cover.z1 - r.z1, reach) << i;
+    }
   }
 }
 
