@@ -51,6 +51,9 @@ TEST_F(AutoPlayerTest, ItTapsTheButtonAHandPointsAtThroughTheRaycast) {
 
 TEST_F(AutoPlayerTest, TheStickWalksTheWorkerToTheGuideLinesTargetInEveryDirection) {
   Launch();
+  // The board resumes the tutorial (and shows its line) up to 0.1 s after the loading popup has
+  // gone; the test takes the line over only after that.
+  te.Seconds(0.2);
   // Each leg starts where the last ended; a swapped or mirrored axis walks away from the target.
   for (const engine::Vector3 offset : {engine::Vector3{3.0f, 0.0f, 0.0f}, engine::Vector3{0.0f, 0.0f, 3.0f},
                                        engine::Vector3{-3.0f, 0.0f, 0.0f}, engine::Vector3{0.0f, 0.0f, -3.0f}}) {
@@ -75,6 +78,9 @@ TEST_F(AutoPlayerTest, TheStickWalksTheWorkerToTheGuideLinesTargetInEveryDirecti
 
 TEST_F(AutoPlayerTest, WithNothingToFollowTheStickRestsAndProgressIsReported) {
   Launch();
+  // The board resumes the tutorial (and shows its line) up to 0.1 s after the loading popup has
+  // gone; the test takes the line over only after that.
+  te.Seconds(0.2);
   board().GuideCtrl->HideGuideLine();
   game::Models().Game().uiGuideCtrl->StopAllGuides();
   const engine::Vector3 start = worker().position();
