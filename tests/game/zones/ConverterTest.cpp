@@ -110,10 +110,13 @@ TEST_F(ConverterTest, EffectAndLoopGoOffTheFrameAfterTheInputEmpties) {
   Frame(0.05);
   EXPECT_TRUE(Working());
   ASSERT_TRUE(PumpUntil([] { return Sounding(); }));  // the loop's clip loads from the package
-  const engine::RecordedVoice* voice = recorder.Find(
-      converter->transform()->Find("Sound3D_Sounds_converter")->GetComponent<engine::AudioSource>()->mainVoice());
+  const auto* source = converter->transform()->Find("Sound3D_Sounds_converter")->GetComponent<engine::AudioSource>();
+  const engine::RecordedVoice* voice = recorder.Find(source->mainVoice());
   ASSERT_NE(voice, nullptr);
   EXPECT_TRUE(voice->loop);
+  // Positional, on the body: full within 1 unit, silent beyond 10.
+  EXPECT_EQ(source->minDistance(), 1.0f);
+  EXPECT_EQ(source->maxDistance(), 10.0f);
   converter->processTimeInter = 0.1f;
   Frame(0.1);
   EXPECT_TRUE(game().processInputOres.empty());  // converted
