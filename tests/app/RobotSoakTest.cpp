@@ -149,10 +149,10 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
   game::GameBoard& board = *g.gameBoard;
   ASSERT_TRUE(board.ProcessCollider && board.SaleMoneyTrigger && board.ProcessMoneyTrigger);
 
-  // The converter is fed by the robots; until it converts by itself the soak runs its step at
-  // the converter's interval, the model operation the converter calls.
+  // The converter is fed by the robots. Where it does not convert by itself the soak runs its
+  // step at the converter's interval, the model operation the converter calls; only a conversion
+  // takes items out of the input, so one that leaves during a frame shows the converter at work.
   bool converterConverts = false;
-  size_t inputAfterStandIn = g.processInputOres.size();
   float conversionClock = 0.0f;
 
   std::vector<std::string> faults;
@@ -179,7 +179,6 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
       ++feeds;
       nextFeed += kFeedEvery;
     }
-    if (!converterConverts && g.processInputOres.size() < inputAfterStandIn) converterConverts = true;
     if (!converterConverts) {
       conversionClock += engine::Time::deltaTime();
       if (conversionClock >= board.ProcessCollider->processTimeInter) {
@@ -187,8 +186,11 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
         if (!g.processInputOres.empty()) g.converProcessInputOres();
       }
     }
+    std::set<const OreItem*> input;
+    for (const auto& item : g.processInputOres) input.insert(item.Get());
     te.Frames(1);
-    inputAfterStandIn = g.processInputOres.size();
+    for (const auto& item : g.processInputOres) input.erase(item.Get());
+    if (!input.empty()) converterConverts = true;
 
     for (const std::string& line : Unaccounted()) fault(line);
     for (size_t i = 0; i < robots.size(); ++i) {
