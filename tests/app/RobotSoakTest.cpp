@@ -162,7 +162,8 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
   std::array<std::set<RobotTaskType>, 2> routes;  // routes whose drop each robot has worked
   std::array<RobotState, 2> last{RobotState::Idle, RobotState::Idle};
   std::array<float, 2> movingSince{0.0f, 0.0f};
-  // The items on a truck at the last frame, with their sale prices; pooled items keep their object.
+  // Item -> sale price, while on a truck. Keyed by the item itself: items fed to the collect area
+  // carry no ground id, so ids repeat.
   std::map<const OreItem*, int32_t> inTrucks;
   int64_t paid = 0;
   const int64_t pilesBefore = board.SaleMoneyTrigger->addMoneyNum + board.ProcessMoneyTrigger->addMoneyNum;
@@ -215,7 +216,7 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
     std::map<const OreItem*, int32_t> now;
     for (const auto* truck : {&g.onSaleOres, &g.onProcessSaleOres})
       for (const auto& item : *truck)
-        if (const OreItem* i = item.Get()) now[i] = i->salePrice;
+        if (item) now[item.Get()] = static_cast<int32_t>(item->salePrice);
     for (const auto& [item, price] : inTrucks)
       if (!now.count(item)) paid += price;
     inTrucks = std::move(now);
