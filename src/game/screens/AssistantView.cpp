@@ -20,6 +20,7 @@
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
+#include "game/screens/AttrValueText.h"
 #include "game/screens/RewardAd.h"
 #include "game/screens/ViewPath.h"
 #include "game/world/BuildingItem.h"
@@ -192,9 +193,9 @@ void AssistantItem::InitAssistant(engine::GameObject* block, AssistantAttribute 
   SetLabel(ChildOf(block, "Layout/NameText"),
            LocalizationUtil::GetLocalValue(attribute == AssistantAttribute::Speed ? "Assistant_Speed" : "Assistant_Capacity"));
   SetLabel(ChildOf(block, "Layout/LevelText"), LocalizationUtil::GetLocalValue("Lvl", std::to_string(level)));
-  if (current) SetLabel(ChildOf(block, "Layout/From"), ValueText(current->Value));
+  if (current) SetLabel(ChildOf(block, "Layout/From"), AttrValueText(current->Value));
   if (const auto* next = config::ConfigManager::Instance().GetRobotConfig(assistId, attr, level + 1))
-    SetLabel(ChildOf(block, "Layout/From/To"), ValueText(next->Value));
+    SetLabel(ChildOf(block, "Layout/From/To"), AttrValueText(next->Value));
   Models().Common().LogAdBtnShow(UpgradePlacement(assistId, attribute), 2);
 }
 

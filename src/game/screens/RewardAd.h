@@ -11,8 +11,4 @@ namespace screens {
 /// asked may be gone when the answer comes.
 void PlayRewardAd(const std::string& placement, std::function<void()> grant);
 
-/// A value shown on a row: rounded to two decimals, in its shortest text, "." as the separator
-/// ("3.2", "10", "0.35").
-std::string ValueText(double value);
-
 }  // namespace screens

@@ -17,6 +17,7 @@
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/models/PlayerModel.h"
+#include "game/screens/AttrValueText.h"
 #include "game/screens/RewardAd.h"
 #include "game/screens/UIImages.h"
 #include "game/screens/ViewPath.h"
@@ -187,7 +188,7 @@ void UpgradeItem::Init(UpgradeType type, int32_t attr) {
       const double bonus =
           look && look->accountBonus != 0 ? static_cast<double>(Models().Game().GetExtreProperty(look->accountBonus)) : 0.0;
       if (_desText)
-        _desText->SetText(LocalizationUtil::GetLocalValue("From", ValueText(current->value + bonus), ValueText(next->value + bonus)));
+        _desText->SetText(LocalizationUtil::GetLocalValue("From", AttrValueText(current->value + bonus), AttrValueText(next->value + bonus)));
     } else {
       engine::Log::Error("UpgradeItem: no upgrade row for group {} attribute {} level {}", game::ToInt(type), attr, level + 1);
     }

@@ -8,7 +8,7 @@
 #include "../../engine/ui/UITestUtil.h"
 #include "framework/message/MessageManager.h"
 #include "game/models/PlayerModel.h"
-#include "game/screens/RewardAd.h"
+#include "game/screens/AttrValueText.h"
 #include "game/world/BuildingItem.h"
 #include "game/world/GuideCtrl.h"
 #include "UpgradeScreensFixture.h"
@@ -28,13 +28,13 @@ int IndexOf(const std::vector<std::string>& t, const std::string& start, int fro
 
 class UpgradeViewTest : public UpgradeScreensTest {};
 
-TEST(ValueTextTest, RowValuesShowTwoDecimalsInTheirShortestText) {
-  EXPECT_EQ(screens::ValueText(4.0), "4");
-  EXPECT_EQ(screens::ValueText(4.0 + static_cast<double>(0.3f)), "4.3");
-  EXPECT_EQ(screens::ValueText(1.75), "1.75");
-  EXPECT_EQ(screens::ValueText(0.125), "0.13");
-  EXPECT_EQ(screens::ValueText(-0.001), "0");
-  EXPECT_EQ(screens::ValueText(1200.5), "1200.5");
+TEST(AttrValueTextTest, RowValuesShowTwoDecimalsInTheirShortestText) {
+  EXPECT_EQ(screens::AttrValueText(4.0), "4");
+  EXPECT_EQ(screens::AttrValueText(4.0 + static_cast<double>(0.3f)), "4.3");
+  EXPECT_EQ(screens::AttrValueText(1.75), "1.75");
+  EXPECT_EQ(screens::AttrValueText(0.125), "0.13");
+  EXPECT_EQ(screens::AttrValueText(-0.001), "0");
+  EXPECT_EQ(screens::AttrValueText(1200.5), "1200.5");
 }
 
 TEST_F(UpgradeViewTest, RowsShowByLevelAgainstTheMaximumAndByMoneyAgainstTheCost) {
