@@ -193,7 +193,9 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
   std::array<std::set<RobotTaskType>, 2> routes;  // routes whose drop each robot has worked
   std::array<RobotState, 2> last{RobotState::Idle, RobotState::Idle};
   std::array<float, 2> movingSince{0.0f, 0.0f};
-  std::map<int32_t, int32_t> inTrucks;  // item id -> sale price, while on a truck
+  // Item -> sale price, while on a truck. Keyed by the item itself: items fed to the collect area
+  // carry no ground id, so ids repeat.
+  std::map<const OreItem*, int32_t> inTrucks;
   int64_t paid = 0;
   const int64_t pilesBefore = board.SaleMoneyTrigger->addMoneyNum + board.ProcessMoneyTrigger->addMoneyNum;
   int64_t itemsFed = 0;
@@ -240,12 +242,12 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
       if (!agent || !agent->isOnNavMesh()) fault("robot " + std::to_string(i + 1) + " is off the mesh");
     }
     // A truck's load that went back to the pools was paid for.
-    std::map<int32_t, int32_t> now;
+    std::map<const OreItem*, int32_t> now;
     for (const auto* truck : {&g.onSaleOres, &g.onProcessSaleOres})
       for (const auto& item : *truck)
-        if (item) now[item->id] = static_cast<int32_t>(item->salePrice);
-    for (const auto& [id, price] : inTrucks)
-      if (!now.count(id)) paid += price;
+        if (item) now[item.Get()] = static_cast<int32_t>(item->salePrice);
+    for (const auto& [item, price] : inTrucks)
+      if (!now.count(item)) paid += price;
     inTrucks = std::move(now);
   }
 
