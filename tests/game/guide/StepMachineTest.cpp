@@ -155,6 +155,28 @@ TEST_F(StepMachineTest, PurchaseStepsPointAtTheBuildSiteAndDrawTheLineWhileMoney
   }
 }
 
+TEST_F(StepMachineTest, AfterARestartInTheConverterChainTheProfileHandReturnsOnlyFrom10031) {
+  for (int32_t stored : {10021, 10022, 10024, 10026}) {
+    SCOPED_TRACE(stored);
+    SetStep(stored);
+    board->InitCheckGuide();
+    EXPECT_EQ(Only(Take(), "screen show"), Lines{});
+  }
+  SetStep(10031);
+  board->InitCheckGuide();
+  Lines t = Take();
+  EXPECT_EQ(Only(t, "screen show"), Lines{"screen show btn_1 1 weak"});
+  EXPECT_EQ(Only(t, "event guide"), (Lines{Start(10019), Start(10031)}));
+  screen->StopAllGuides();
+  storage().addGuideSpecialStep(10019);
+  Take();
+  board->CheckGuide(true);  // 10019 done: the map hand of side step 10027
+  t = Take();
+  EXPECT_EQ(Only(t, "screen show"), Lines{"screen show btn_3 1 weak"});
+  EXPECT_EQ(Only(t, "event guide"), (Lines{Start(10027), Start(10031)}));
+  screen->StopAllGuides();
+}
+
 TEST_F(StepMachineTest, TheMoneyReCheckRunsTheSwitchOnlyAtThePurchaseSteps) {
   for (int32_t step : {10001, 10008, 10016, 10017, 10023, 10031, 99999}) {
     SCOPED_TRACE(step);
