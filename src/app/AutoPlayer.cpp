@@ -17,6 +17,8 @@
 #include "game/models/PlayerModel.h"
 #include "game/world/GameBoard.h"
 #include "game/world/GuideCtrl.h"
+#include "game/world/Ore.h"
+#include "game/world/OreItem.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
 #include "persistence/StorageModel.h"
@@ -31,15 +33,25 @@ game::GameBoard* Board() {
   return game::GameBoard::Instance.Get();
 }
 
-// Where the player stands: the vehicle while the worker is aboard.
-engine::Transform* Mover(game::GameBoard& board) {
+// Where the player stands: the vehicle while the worker is aboard. A drilling head is what must
+// reach a rock, so toward one the vehicle's head counts, not its middle.
+engine::Transform* Mover(game::GameBoard& board, const engine::Transform& target) {
   game::PlayerCtrl* worker = board.PlayerCtrl.Get();
   if (!worker) return nullptr;
-  if (worker->inCar) {
-    game::PlayerCar* car = board.PlayerCar.Get();
-    return car ? car->transform() : nullptr;
+  if (!worker->inCar) return worker->transform();
+  game::PlayerCar* car = board.PlayerCar.Get();
+  if (!car) return nullptr;
+  if (target.gameObject()->GetComponent<game::Ore>()) {
+    engine::Transform* head = car->headType == game::CarHeadType::Drill     ? car->drillHeadAnim.Get()
+                              : car->headType == game::CarHeadType::Crystal ? car->crystalHeadAnim.Get()
+                                                                            : nullptr;
+    if (head) return head;
   }
-  return worker->transform();
+  // The vacuum takes what lies ahead of its mouth.
+  if (target.gameObject()->GetComponent<game::OreItem>() && car->headType == game::CarHeadType::Collect) {
+    if (engine::Transform* mouth = car->transform()->Find("model/heads/collectHead/collect")) return mouth;
+  }
+  return car->transform();
 }
 
 }  // namespace
@@ -80,7 +92,7 @@ void AutoPlayer::Steer() {
   game::GameBoard& board = *Board();
   game::GuideCtrl* guide = board.GuideCtrl.Get();
   engine::Transform* target = guide ? guide->GetCurLineTarget().Get() : nullptr;
-  engine::Transform* mover = Mover(board);
+  engine::Transform* mover = target ? Mover(board, *target) : nullptr;
   if (!target || !mover) {
     ReleaseStick();
     return;
@@ -88,6 +100,27 @@ void AutoPlayer::Steer() {
   const engine::Vector3 to = target->position() - mover->position();
   const engine::Vector2 flat{to.x, to.z};
   const float distance = flat.Magnitude();
+  const double now = engine::Time::timeAsDouble();
+  const int32_t step = game::Models().Storage().guideSubStep();
+  if (target != followed_.Get() || step != followedStep_) {
+    followed_ = engine::Ref<engine::Transform>(target);
+    followedStep_ = step;
+    followedSince_ = now;
+  }
+  // A target that neither goes nor moves the tutorial on: step aside, to the left and the right
+  // in turn, and come at it again.
+  if (now < asideUntil_) {
+    HoldStick(aside_);
+    return;
+  }
+  if (now - followedSince_ > kStuckSeconds && distance > 0.0001f) {
+    const engine::Vector2 along = flat / distance;
+    aside_ = (asides_++ % 2 == 0) ? engine::Vector2{-along.y, along.x} : engine::Vector2{along.y, -along.x};
+    asideUntil_ = now + kAsideSeconds;
+    followedSince_ = asideUntil_;
+    HoldStick(aside_);
+    return;
+  }
   if (distance < kArriveDistance) {
     ReleaseStick();
     return;
@@ -102,6 +135,10 @@ void AutoPlayer::HoldStick(engine::Vector2 direction) {
   if (!area || !stick->gameObject()->activeInHierarchy()) {
     ReleaseStick();
     return;
+  }
+  if (stickHeld_ && !stick->isHeld()) {
+    // The stick let go of the finger (it was hidden a moment, as on boarding): lift and press again.
+    ReleaseStick();
   }
   if (!stickHeld_) {
     // The stick's background comes to the press point, so the press itself is a rest.

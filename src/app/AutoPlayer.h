@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <cstdint>
+
 #include "engine/math/Vector2.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Transform;
@@ -25,6 +28,10 @@ class AutoPlayer {
   static constexpr float kArriveDistance = 0.4f;
   /// A hand that stays after a tap is tapped again after this many seconds of game time.
   static constexpr float kTapInterval = 0.5f;
+  /// Following one target this long in one step counts as stuck: the player steps aside for
+  /// `kAsideSeconds` and comes at it again.
+  static constexpr double kStuckSeconds = 12.0;
+  static constexpr double kAsideSeconds = 1.0;
 
   explicit AutoPlayer(double reportEvery = 30.0) : reportEvery_(reportEvery) {}
   AutoPlayer(const AutoPlayer&) = delete;
@@ -50,6 +57,12 @@ class AutoPlayer {
   bool stickHeld_ = false;
   engine::Vector2 stickLast_{};
   int taps_ = 0;
+  engine::Ref<engine::Transform> followed_;
+  int32_t followedStep_ = 0;
+  double followedSince_ = 0.0;
+  double asideUntil_ = 0.0;
+  engine::Vector2 aside_{};
+  int asides_ = 0;
   std::string lastReport_;
 };
 
