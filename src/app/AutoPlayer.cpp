@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -10,17 +11,21 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/ViewBase.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/models/PlayerModel.h"
+#include "game/screens/ViewPath.h"
 #include "game/world/GameBoard.h"
 #include "game/world/GuideCtrl.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
+#include "game/zones/MoneyTrigger.h"
 #include "persistence/StorageModel.h"
 
 namespace orefield {
@@ -54,6 +59,26 @@ engine::Transform* Mover(game::GameBoard& board, const engine::Transform& target
   return car->transform();
 }
 
+engine::Transform* FindDeep(engine::Transform& root, std::string_view name) {
+  for (int i = 0; i < root.childCount(); ++i) {
+    engine::Transform* child = root.GetChild(i);
+    if (child->gameObject()->name() == name) return child;
+    if (engine::Transform* found = FindDeep(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// A sale point's money pile that holds money, if any.
+engine::Transform* WaitingMoney(game::GameBoard& board) {
+  for (engine::Component* point : {static_cast<engine::Component*>(board.SaleTrigger.Get()),
+                                   static_cast<engine::Component*>(board.ProcessSaleTrigger.Get())}) {
+    if (!point) continue;
+    auto* pile = point->gameObject()->GetComponentInChildren<game::MoneyTrigger>(false);
+    if (pile && pile->addMoneyNum > 0) return pile->transform();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void AutoPlayer::BeforeFrame() {
@@ -63,6 +88,7 @@ void AutoPlayer::BeforeFrame() {
     return;
   }
   if (TapGuideHand()) return;
+  if (ClosePanel()) return;
   Steer();
 }
 
@@ -76,22 +102,58 @@ bool AutoPlayer::TapGuideHand() {
     if (!rect) continue;
     // A finger on the stick comes off before the other taps.
     ReleaseStick();
-    const double now = engine::Time::timeAsDouble();
-    if (now < nextTap_) return true;
-    nextTap_ = now + kTapInterval;
-    const engine::Vector2 point = engine::RectTransformUtility::LocalToScreenPoint(*rect, rect->rect().center());
-    EventSystem::HostPointerDown(point, kTapFinger);
-    EventSystem::HostPointerUp(point, kTapFinger);
-    ++taps_;
+    Tap(*rect);
     return true;
   }
   return false;
+}
+
+bool AutoPlayer::ClosePanel() {
+  framework::UIManager& ui = framework::UIManager::Instance();
+  const double now = engine::Time::timeAsDouble();
+  for (const char* id : {screens::ViewId::UpgradeView, screens::ViewId::AssistantView,
+                         screens::ViewId::UnlockAreaView, screens::ViewId::LevelUpView}) {
+    if (!ui.IsShowing(id)) {
+      if (panel_ == id) panel_.clear();
+      continue;
+    }
+    // A hand may still be on its way into a panel that has just opened: look a while first.
+    if (panel_ != id) {
+      panel_ = id;
+      panelSince_ = now;
+    }
+    if (now - panelSince_ < kPanelGrace) return false;
+    framework::ViewBase* view = ui.GetViewComp(id);
+    engine::Transform* close = view ? FindDeep(*view->transform(), "btn_close") : nullptr;
+    if (!close || !close->gameObject()->activeInHierarchy()) continue;
+    auto* rect = close->gameObject()->GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    ReleaseStick();
+    Tap(*rect);
+    return true;
+  }
+  return false;
+}
+
+void AutoPlayer::Tap(engine::RectTransform& rect) {
+  const double now = engine::Time::timeAsDouble();
+  if (now < nextTap_) return;
+  nextTap_ = now + kTapInterval;
+  const engine::Vector2 point = engine::RectTransformUtility::LocalToScreenPoint(rect, rect.rect().center());
+  EventSystem::HostPointerDown(point, kTapFinger);
+  EventSystem::HostPointerUp(point, kTapFinger);
+  ++taps_;
 }
 
 void AutoPlayer::Steer() {
   game::GameBoard& board = *Board();
   game::GuideCtrl* guide = board.GuideCtrl.Get();
   engine::Transform* target = guide ? guide->GetCurLineTarget().Get() : nullptr;
+  // On foot, money waiting on a sale point's pile is picked up before anything else, as a person
+  // would before walking to a build site with too little.
+  if (game::PlayerCtrl* worker = board.PlayerCtrl.Get(); worker && !worker->inCar) {
+    if (engine::Transform* pile = WaitingMoney(board)) target = pile;
+  }
   engine::Transform* mover = target ? Mover(board, *target) : nullptr;
   if (!target || !mover) {
     ReleaseStick();

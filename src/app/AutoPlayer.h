@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class RectTransform;
 class Transform;
 }
 
@@ -32,6 +33,8 @@ class AutoPlayer {
   /// `kAsideSeconds` and comes at it again.
   static constexpr double kStuckSeconds = 12.0;
   static constexpr double kAsideSeconds = 1.0;
+  /// A zone's panel with no hand in it this long after it opened is closed.
+  static constexpr double kPanelGrace = 3.0;
 
   explicit AutoPlayer(double reportEvery = 30.0) : reportEvery_(reportEvery) {}
   AutoPlayer(const AutoPlayer&) = delete;
@@ -46,6 +49,9 @@ class AutoPlayer {
 
  private:
   bool TapGuideHand();
+  /// A panel a zone opened, with no hand pointing into it, is closed by its close button.
+  bool ClosePanel();
+  void Tap(engine::RectTransform& rect);
   void Steer();
   void HoldStick(engine::Vector2 direction);
   void ReleaseStick();
@@ -63,6 +69,8 @@ class AutoPlayer {
   double asideUntil_ = 0.0;
   engine::Vector2 aside_{};
   int asides_ = 0;
+  std::string panel_;
+  double panelSince_ = 0.0;
   std::string lastReport_;
 };
 
