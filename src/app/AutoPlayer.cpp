@@ -81,6 +81,21 @@ engine::Transform* WaitingMoney(game::GameBoard& board) {
 
 }  // namespace
 
+engine::Transform* AutoPlayer::NearestLooseOre(game::GameBoard& /*board*/, const engine::Transform& from) const {
+  engine::Transform* best = nullptr;
+  float bestDistance = 0.0f;
+  for (const auto& ref : game::Models().Game().oreItems) {
+    game::OreItem* item = ref.Get();
+    if (!item || given_up_.count(engine::Ref<engine::Transform>(item->transform()))) continue;
+    const float d = (item->transform()->position() - from.position()).SqrMagnitude();
+    if (!best || d < bestDistance) {
+      best = item->transform();
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 void AutoPlayer::BeforeFrame() {
   if (engine::Time::timeAsDouble() >= nextReport_) Report();
   if (!Board()) {
@@ -154,6 +169,13 @@ void AutoPlayer::Steer() {
   if (game::PlayerCtrl* worker = board.PlayerCtrl.Get(); worker && !worker->inCar) {
     if (engine::Transform* pile = WaitingMoney(board)) target = pile;
   }
+  // Loose ore that could not be reached after stepping aside twice lies out of reach: the nearest
+  // other piece is taken instead.
+  if (target && given_up_.count(engine::Ref<engine::Transform>(target)) &&
+      target->gameObject()->GetComponent<game::OreItem>()) {
+    engine::Transform* from = Mover(board, *target);
+    target = from ? NearestLooseOre(board, *from) : nullptr;
+  }
   engine::Transform* mover = target ? Mover(board, *target) : nullptr;
   if (!target || !mover) {
     ReleaseStick();
@@ -176,6 +198,7 @@ void AutoPlayer::Steer() {
     return;
   }
   if (now - followedSince_ > kStuckSeconds && distance > 0.0001f) {
+    if (asides_ % 2 == 1) given_up_.insert(engine::Ref<engine::Transform>(target));
     const engine::Vector2 along = flat / distance;
     aside_ = (asides_++ % 2 == 0) ? engine::Vector2{-along.y, along.x} : engine::Vector2{along.y, -along.x};
     asideUntil_ = now + kAsideSeconds;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "engine/math/Vector2.h"
 #include "engine/core/Ref.h"
@@ -10,6 +11,10 @@
 namespace engine {
 class RectTransform;
 class Transform;
+}
+
+namespace game {
+class GameBoard;
 }
 
 namespace orefield {
@@ -52,6 +57,7 @@ class AutoPlayer {
   /// A panel a zone opened, with no hand pointing into it, is closed by its close button.
   bool ClosePanel();
   void Tap(engine::RectTransform& rect);
+  engine::Transform* NearestLooseOre(game::GameBoard& board, const engine::Transform& from) const;
   void Steer();
   void HoldStick(engine::Vector2 direction);
   void ReleaseStick();
@@ -69,6 +75,7 @@ class AutoPlayer {
   double asideUntil_ = 0.0;
   engine::Vector2 aside_{};
   int asides_ = 0;
+  std::unordered_set<engine::Ref<engine::Transform>> given_up_;
   std::string panel_;
   double panelSince_ = 0.0;
   std::string lastReport_;

@@ -97,21 +97,24 @@ TEST_F(AutoPlayerTest, WithNothingToFollowTheStickRestsAndProgressIsReported) {
 }
 
 // A new save played through touches alone: the worker boards, the vehicle drills the rocks the line
-// points at and the tapped hand mounts the vacuum. Every step on the way has a hook that must fire.
-TEST_F(AutoPlayerTest, FromANewSaveItPlaysTheTutorialUpToTheVacuum) {
+// points at, the tapped hand mounts the vacuum, the loose ore is taken in, carried and sold, the
+// money picked up pays the first build site, the upgrade panel's hands are tapped, the level-up
+// popup is closed, more rocks are drilled and the worker stands at the assistant's site. Every
+// step on the way has a hook that must fire.
+TEST_F(AutoPlayerTest, FromANewSaveItPlaysTheTutorialUpToTheAssistantsSite) {
   Launch();
   const auto step = [] { return game::Models().Storage().guideSubStep(); };
   std::vector<int32_t> seen;
   const bool reached = PlayUntil(
       [&] {
         if (seen.empty() || seen.back() != step()) seen.push_back(step());
-        return step() >= 10004;
+        return step() >= 10016;
       },
-      120.0);
+      400.0);
   std::string path;
   for (int32_t s : seen) path += std::to_string(s) + " ";
   EXPECT_TRUE(reached) << "steps: " << path;
-  for (int32_t s : {10001, 10002, 10003, 10004}) {
+  for (int32_t s : {10001, 10002, 10004, 10006, 10007, 10008, 10009, 10013, 10014}) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), s), seen.end()) << s << " never shown; steps: " << path;
   }
   EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
