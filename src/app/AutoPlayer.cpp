@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -10,15 +11,21 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/ViewBase.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/models/PlayerModel.h"
+#include "game/screens/ViewPath.h"
 #include "game/world/GameBoard.h"
 #include "game/world/GuideCtrl.h"
+#include "game/world/Ore.h"
+#include "game/world/OreItem.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
+#include "game/zones/MoneyTrigger.h"
 #include "persistence/StorageModel.h"
 
 namespace orefield {
@@ -31,18 +38,63 @@ game::GameBoard* Board() {
   return game::GameBoard::Instance.Get();
 }
 
-// Where the player stands: the vehicle while the worker is aboard.
-engine::Transform* Mover(game::GameBoard& board) {
+// Where the player stands: the vehicle while the worker is aboard. A drilling head is what must
+// reach a rock, so toward one the vehicle's head counts, not its middle.
+engine::Transform* Mover(game::GameBoard& board, const engine::Transform& target) {
   game::PlayerCtrl* worker = board.PlayerCtrl.Get();
   if (!worker) return nullptr;
-  if (worker->inCar) {
-    game::PlayerCar* car = board.PlayerCar.Get();
-    return car ? car->transform() : nullptr;
+  if (!worker->inCar) return worker->transform();
+  game::PlayerCar* car = board.PlayerCar.Get();
+  if (!car) return nullptr;
+  if (target.gameObject()->GetComponent<game::Ore>()) {
+    engine::Transform* head = car->headType == game::CarHeadType::Drill     ? car->drillHeadAnim.Get()
+                              : car->headType == game::CarHeadType::Crystal ? car->crystalHeadAnim.Get()
+                                                                            : nullptr;
+    if (head) return head;
   }
-  return worker->transform();
+  // The vacuum takes what lies ahead of its mouth.
+  if (target.gameObject()->GetComponent<game::OreItem>() && car->headType == game::CarHeadType::Collect) {
+    if (engine::Transform* mouth = car->transform()->Find("model/heads/collectHead/collect")) return mouth;
+  }
+  return car->transform();
+}
+
+engine::Transform* FindDeep(engine::Transform& root, std::string_view name) {
+  for (int i = 0; i < root.childCount(); ++i) {
+    engine::Transform* child = root.GetChild(i);
+    if (child->gameObject()->name() == name) return child;
+    if (engine::Transform* found = FindDeep(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// A sale point's money pile that holds money, if any.
+engine::Transform* WaitingMoney(game::GameBoard& board) {
+  for (engine::Component* point : {static_cast<engine::Component*>(board.SaleTrigger.Get()),
+                                   static_cast<engine::Component*>(board.ProcessSaleTrigger.Get())}) {
+    if (!point) continue;
+    auto* pile = point->gameObject()->GetComponentInChildren<game::MoneyTrigger>(false);
+    if (pile && pile->addMoneyNum > 0) return pile->transform();
+  }
+  return nullptr;
 }
 
 }  // namespace
+
+engine::Transform* AutoPlayer::NearestLooseOre(game::GameBoard& /*board*/, const engine::Transform& from) const {
+  engine::Transform* best = nullptr;
+  float bestDistance = 0.0f;
+  for (const auto& ref : game::Models().Game().oreItems) {
+    game::OreItem* item = ref.Get();
+    if (!item || given_up_.count(engine::Ref<engine::Transform>(item->transform()))) continue;
+    const float d = (item->transform()->position() - from.position()).SqrMagnitude();
+    if (!best || d < bestDistance) {
+      best = item->transform();
+      bestDistance = d;
+    }
+  }
+  return best;
+}
 
 void AutoPlayer::BeforeFrame() {
   if (engine::Time::timeAsDouble() >= nextReport_) Report();
@@ -51,6 +103,7 @@ void AutoPlayer::BeforeFrame() {
     return;
   }
   if (TapGuideHand()) return;
+  if (ClosePanel()) return;
   Steer();
 }
 
@@ -64,23 +117,66 @@ bool AutoPlayer::TapGuideHand() {
     if (!rect) continue;
     // A finger on the stick comes off before the other taps.
     ReleaseStick();
-    const double now = engine::Time::timeAsDouble();
-    if (now < nextTap_) return true;
-    nextTap_ = now + kTapInterval;
-    const engine::Vector2 point = engine::RectTransformUtility::LocalToScreenPoint(*rect, rect->rect().center());
-    EventSystem::HostPointerDown(point, kTapFinger);
-    EventSystem::HostPointerUp(point, kTapFinger);
-    ++taps_;
+    Tap(*rect);
     return true;
   }
   return false;
+}
+
+bool AutoPlayer::ClosePanel() {
+  framework::UIManager& ui = framework::UIManager::Instance();
+  const double now = engine::Time::timeAsDouble();
+  for (const char* id : {screens::ViewId::UpgradeView, screens::ViewId::AssistantView,
+                         screens::ViewId::UnlockAreaView, screens::ViewId::LevelUpView}) {
+    if (!ui.IsShowing(id)) {
+      if (panel_ == id) panel_.clear();
+      continue;
+    }
+    // A hand may still be on its way into a panel that has just opened: look a while first.
+    if (panel_ != id) {
+      panel_ = id;
+      panelSince_ = now;
+    }
+    if (now - panelSince_ < kPanelGrace) return false;
+    framework::ViewBase* view = ui.GetViewComp(id);
+    engine::Transform* close = view ? FindDeep(*view->transform(), "btn_close") : nullptr;
+    if (!close || !close->gameObject()->activeInHierarchy()) continue;
+    auto* rect = close->gameObject()->GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    ReleaseStick();
+    Tap(*rect);
+    return true;
+  }
+  return false;
+}
+
+void AutoPlayer::Tap(engine::RectTransform& rect) {
+  const double now = engine::Time::timeAsDouble();
+  if (now < nextTap_) return;
+  nextTap_ = now + kTapInterval;
+  const engine::Vector2 point = engine::RectTransformUtility::LocalToScreenPoint(rect, rect.rect().center());
+  EventSystem::HostPointerDown(point, kTapFinger);
+  EventSystem::HostPointerUp(point, kTapFinger);
+  ++taps_;
 }
 
 void AutoPlayer::Steer() {
   game::GameBoard& board = *Board();
   game::GuideCtrl* guide = board.GuideCtrl.Get();
   engine::Transform* target = guide ? guide->GetCurLineTarget().Get() : nullptr;
-  engine::Transform* mover = Mover(board);
+  // On foot, money waiting on a sale point's pile is picked up before anything else, as a person
+  // would before walking to a build site with too little.
+  if (game::PlayerCtrl* worker = board.PlayerCtrl.Get(); worker && !worker->inCar) {
+    if (engine::Transform* pile = WaitingMoney(board)) target = pile;
+  }
+  // Loose ore that could not be reached after stepping aside twice lies out of reach: the nearest
+  // other piece is taken instead.
+  if (target && given_up_.count(engine::Ref<engine::Transform>(target)) &&
+      target->gameObject()->GetComponent<game::OreItem>()) {
+    engine::Transform* from = Mover(board, *target);
+    target = from ? NearestLooseOre(board, *from) : nullptr;
+  }
+  engine::Transform* mover = target ? Mover(board, *target) : nullptr;
   if (!target || !mover) {
     ReleaseStick();
     return;
@@ -88,6 +184,28 @@ void AutoPlayer::Steer() {
   const engine::Vector3 to = target->position() - mover->position();
   const engine::Vector2 flat{to.x, to.z};
   const float distance = flat.Magnitude();
+  const double now = engine::Time::timeAsDouble();
+  const int32_t step = game::Models().Storage().guideSubStep();
+  if (target != followed_.Get() || step != followedStep_) {
+    followed_ = engine::Ref<engine::Transform>(target);
+    followedStep_ = step;
+    followedSince_ = now;
+  }
+  // A target that neither goes nor moves the tutorial on: step aside, to the left and the right
+  // in turn, and come at it again.
+  if (now < asideUntil_) {
+    HoldStick(aside_);
+    return;
+  }
+  if (now - followedSince_ > kStuckSeconds && distance > 0.0001f) {
+    if (asides_ % 2 == 1) given_up_.insert(engine::Ref<engine::Transform>(target));
+    const engine::Vector2 along = flat / distance;
+    aside_ = (asides_++ % 2 == 0) ? engine::Vector2{-along.y, along.x} : engine::Vector2{along.y, -along.x};
+    asideUntil_ = now + kAsideSeconds;
+    followedSince_ = asideUntil_;
+    HoldStick(aside_);
+    return;
+  }
   if (distance < kArriveDistance) {
     ReleaseStick();
     return;
@@ -102,6 +220,10 @@ void AutoPlayer::HoldStick(engine::Vector2 direction) {
   if (!area || !stick->gameObject()->activeInHierarchy()) {
     ReleaseStick();
     return;
+  }
+  if (stickHeld_ && !stick->isHeld()) {
+    // The stick let go of the finger (it was hidden a moment, as on boarding): lift and press again.
+    ReleaseStick();
   }
   if (!stickHeld_) {
     // The stick's background comes to the press point, so the press itself is a rest.

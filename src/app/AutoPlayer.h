@@ -2,10 +2,19 @@
 
 #include <string>
 
+#include <cstdint>
+#include <unordered_set>
+
 #include "engine/math/Vector2.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
+class RectTransform;
 class Transform;
+}
+
+namespace game {
+class GameBoard;
 }
 
 namespace orefield {
@@ -25,6 +34,12 @@ class AutoPlayer {
   static constexpr float kArriveDistance = 0.4f;
   /// A hand that stays after a tap is tapped again after this many seconds of game time.
   static constexpr float kTapInterval = 0.5f;
+  /// Following one target this long in one step counts as stuck: the player steps aside for
+  /// `kAsideSeconds` and comes at it again.
+  static constexpr double kStuckSeconds = 12.0;
+  static constexpr double kAsideSeconds = 1.0;
+  /// A zone's panel with no hand in it this long after it opened is closed.
+  static constexpr double kPanelGrace = 3.0;
 
   explicit AutoPlayer(double reportEvery = 30.0) : reportEvery_(reportEvery) {}
   AutoPlayer(const AutoPlayer&) = delete;
@@ -39,6 +54,10 @@ class AutoPlayer {
 
  private:
   bool TapGuideHand();
+  /// A panel a zone opened, with no hand pointing into it, is closed by its close button.
+  bool ClosePanel();
+  void Tap(engine::RectTransform& rect);
+  engine::Transform* NearestLooseOre(game::GameBoard& board, const engine::Transform& from) const;
   void Steer();
   void HoldStick(engine::Vector2 direction);
   void ReleaseStick();
@@ -50,6 +69,15 @@ class AutoPlayer {
   bool stickHeld_ = false;
   engine::Vector2 stickLast_{};
   int taps_ = 0;
+  engine::Ref<engine::Transform> followed_;
+  int32_t followedStep_ = 0;
+  double followedSince_ = 0.0;
+  double asideUntil_ = 0.0;
+  engine::Vector2 aside_{};
+  int asides_ = 0;
+  std::unordered_set<engine::Ref<engine::Transform>> given_up_;
+  std::string panel_;
+  double panelSince_ = 0.0;
   std::string lastReport_;
 };
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ShippedGame.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Time.h"
 #include "game/guide/UIGuideCtrl.h"
+#include "persistence/StorageModel.h"
 #include "game/screens/GameView.h"
 #include "game/world/GuideCtrl.h"
 #include "game/world/PlayerCtrl.h"
@@ -89,6 +94,30 @@ TEST_F(AutoPlayerTest, WithNothingToFollowTheStickRestsAndProgressIsReported) {
   EXPECT_LT((worker().position() - start).Magnitude(), 0.05f);
   EXPECT_EQ(player.lastReport().rfind("autoplay: ", 0), 0u) << player.lastReport();
   EXPECT_NE(player.lastReport().find(", money "), std::string::npos) << player.lastReport();
+}
+
+// A new save played through touches alone: the worker boards, the vehicle drills the rocks the line
+// points at, the tapped hand mounts the vacuum, the loose ore is taken in, carried and sold, the
+// money picked up pays the first build site, the upgrade panel's hands are tapped, the level-up
+// popup is closed, more rocks are drilled and the worker stands at the assistant's site. Every
+// step on the way has a hook that must fire.
+TEST_F(AutoPlayerTest, FromANewSaveItPlaysTheTutorialUpToTheAssistantsSite) {
+  Launch();
+  const auto step = [] { return game::Models().Storage().guideSubStep(); };
+  std::vector<int32_t> seen;
+  const bool reached = PlayUntil(
+      [&] {
+        if (seen.empty() || seen.back() != step()) seen.push_back(step());
+        return step() >= 10016;
+      },
+      400.0);
+  std::string path;
+  for (int32_t s : seen) path += std::to_string(s) + " ";
+  EXPECT_TRUE(reached) << "steps: " << path;
+  for (int32_t s : {10001, 10002, 10004, 10006, 10007, 10008, 10009, 10013, 10014}) {
+    EXPECT_NE(std::find(seen.begin(), seen.end(), s), seen.end()) << s << " never shown; steps: " << path;
+  }
+  EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
 }
 
 }  // namespace

@@ -179,7 +179,6 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
       ++feeds;
       nextFeed += kFeedEvery;
     }
-    if (!converterConverts && g.processInputOres.size() < inputAfterStandIn) converterConverts = true;
     if (!converterConverts) {
       conversionClock += engine::Time::deltaTime();
       if (conversionClock >= board.ProcessCollider->processTimeInter) {
@@ -187,8 +186,10 @@ TEST_F(RobotSoakTest, TwoRobotsWorkEveryRouteForMinutesAndEveryOreItemStaysAccou
         if (!g.processInputOres.empty()) g.converProcessInputOres();
       }
     }
-    te.Frames(1);
     inputAfterStandIn = g.processInputOres.size();
+    te.Frames(1);
+    // Only a conversion takes from the input during the frame: the body converts by itself.
+    if (!converterConverts && g.processInputOres.size() < inputAfterStandIn) converterConverts = true;
 
     for (const std::string& line : Unaccounted()) fault(line);
     for (size_t i = 0; i < robots.size(); ++i) {

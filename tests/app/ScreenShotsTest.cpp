@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "ShippedGame.h"
 #include "support/OffscreenWindow.h"
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
@@ -82,14 +83,7 @@ class ScreenShotsTest : public ::testing::TestWithParam<const char*> {
              h.manager().GetViewComp("Game") != nullptr;
     }));
   }
-  void TearDown() override {
-    if (Models().IsInited()) Models().Reset();
-    platform::PlatformHelper::SetPlatform(nullptr);
-    auto& tables = config::ConfigManager::Instance();
-    tables.AccountLevelConfig.clear();
-    tables.MainTaskConfig.clear();
-    tables.DailyQuestConfigItems.clear();
-  }
+  void TearDown() override { ReleaseShippedGame(); }
 
   bool RunUntil(const std::function<bool()>& done, double realSeconds = 20.0) { return h.RunUntil(done, realSeconds); }
   /// Frames for half a second of game time and of real time: opening animations and pictures.

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
+#include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ShippedGame.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,6 +20,7 @@
 #include "framework/ui/ViewInfo.h"
 #include "game/models/GameEnums.h"
 #include "game/models/ModelFixture.h"
+#include "game/models/RulesFixture.h"
 #include "game/world/CameraCtrl.h"
 #include "game/world/LevelOres.h"
 #include "game/world/PlayerCtrl.h"
@@ -97,6 +102,9 @@ TEST_F(ShippedFieldsTest, TheFixedGeneratorStandsAtItsPlaceAndTheWorkerWhoStands
 TEST_F(ShippedFieldsTest, ARandomBoosterOnFootAppearsNearTheWorkerOnTheMeshAndExpiresAtThirtySeconds) {
   Launch();
   RecordAnalytics();
+  // Every draw from here on reads kDraw: the spread r, then the sphere's radius, height and angle.
+  constexpr double kDraw = 0.9;  // about 2.6 from the worker: out of his reach
+  engine::Random::SetSource(std::make_shared<game::test::ScriptedRandom>(std::vector<double>{kDraw}));
   Models().Game().UnlockProp();
   const Vector3 p = worker()->position();
   std::vector<engine::Ref<game::PropTrigger>> before;
@@ -114,11 +122,21 @@ TEST_F(ShippedFieldsTest, ARandomBoosterOnFootAppearsNearTheWorkerOnTheMeshAndEx
   const game::PropType type = random->propType;
   const engine::Ref<game::PropTrigger> handle(random);
   const Vector3 at = random->transform()->position();
-  // p + r s with r in [2, 3] and s in the unit sphere, moved to the mesh within 2, or p itself.
+  EXPECT_NEAR(Vector3::Distance(worker()->position(), p), 0.0f, 1e-4f);  // the worker stood still
+  // p + r s with r in [2, 3] and s in the unit sphere, moved to the nearest mesh point within 2.0,
+  // or p itself when there is none.
+  const float u = static_cast<float>(kDraw);
+  const float r = 2.0f + u;
+  const float radius = std::cbrt(u), height = 2.0f * u - 1.0f, angle = 2.0f * std::numbers::pi_v<float> * u;
+  const float ring = std::sqrt(1.0f - height * height);
+  const Vector3 s{radius * ring * std::cos(angle), radius * ring * std::sin(angle), radius * height};
+  const Vector3 target = p + s * r;
   engine::NavMeshHit hit;
-  const bool onMesh = engine::NavMesh::SamplePosition(at, hit, 0.01f);
-  EXPECT_TRUE(onMesh || Vector3::Distance(at, p) < 1e-4f);
-  EXPECT_LE(Vector3::Distance(at, p), 3.0f + 2.0f);
+  ASSERT_TRUE(engine::NavMesh::SamplePosition(target, hit, 2.0f));  // the worker stands on the mesh
+  EXPECT_GT(Vector3::Distance(hit.position, p), 0.1f);  // the mesh point, not the worker's place
+  EXPECT_NEAR(at.x, hit.position.x, 1e-4f);
+  EXPECT_NEAR(at.y, hit.position.y, 1e-4f);
+  EXPECT_NEAR(at.z, hit.position.z, 1e-4f);
   EXPECT_TRUE(random->isTimer);
 
   ASSERT_TRUE(RunUntil([&] { return !handle; }, 60.0));

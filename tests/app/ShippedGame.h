@@ -29,6 +29,16 @@
 
 namespace orefield::test {
 
+/// Let go of a shipped game's models, platform and the tables the next launch reads again.
+inline void ReleaseShippedGame() {
+  if (game::Models().IsInited()) game::Models().Reset();
+  platform::PlatformHelper::SetPlatform(nullptr);
+  auto& tables = config::ConfigManager::Instance();
+  tables.AccountLevelConfig.clear();
+  tables.MainTaskConfig.clear();
+  tables.DailyQuestConfigItems.clear();
+}
+
 /// The shipped game in one process: a fresh save folder, the game's services, the build's package,
 /// and launches that end the way a quit does, so that the next launch reads the same folder.
 class ShippedGameTest : public ::testing::Test {
@@ -38,14 +48,7 @@ class ShippedGameTest : public ::testing::Test {
     engine::AssetPaths::SetRoot({});
     engine::Resources::SetFolder(engine::AssetPaths::ResourcesFolder());
   }
-  void TearDown() override {
-    if (game::Models().IsInited()) game::Models().Reset();
-    platform::PlatformHelper::SetPlatform(nullptr);
-    auto& tables = config::ConfigManager::Instance();
-    tables.AccountLevelConfig.clear();
-    tables.MainTaskConfig.clear();
-    tables.DailyQuestConfigItems.clear();
-  }
+  void TearDown() override { ReleaseShippedGame(); }
 
   /// Start the game and play until the level is in and the loading popup has gone.
   void Launch() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -13,6 +14,7 @@
 #include "game/models/CurrencyModel.h"
 #include "game/models/DailyQuestModel.h"
 #include "game/models/GameModel.h"
+#include "game/screens/GameView.h"
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
@@ -78,16 +80,35 @@ class VehicleRunTest : public ShippedGameTest {
         stick.Hold({d.x, d.z});
       }
       te.Frames(1);
-
+      if (everyFrame) everyFrame();
     }
     stick.Release();
     te.Frames(1);
     return true;
   }
+  /// Play for a stretch of game time, frame by frame.
+  void Play(double gameSeconds) {
+    const double end = engine::Time::timeAsDouble() + gameSeconds;
+    while (engine::Time::timeAsDouble() < end) {
+      te.Frames(1);
+      if (everyFrame) everyFrame();
+    }
+  }
+  /// Tap a HUD button with a finger, where it shows: the raycast decides what the finger hits.
+  void Tap(engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    auto* rect = button->gameObject()->GetComponent<engine::RectTransform>();
+    const Vector2 at = engine::RectTransformUtility::LocalToScreenPoint(*rect, rect->rect().center());
+    engine::EventSystem::HostPointerDown(at, HostStick::kFinger + 1);
+    te.Frames(1);
+    engine::EventSystem::HostPointerUp(at, HostStick::kFinger + 1);
+    te.Frames(1);
+  }
   static game::PlayerCtrl& Worker() { return *Models().Game().gameBoard->PlayerCtrl; }
   static game::PlayerCar& Car() { return *Models().Game().gameBoard->PlayerCar; }
 
   HostStick stick;
+  std::function<void()> everyFrame;
 };
 
 int32_t QuestDone(int32_t id) {
@@ -125,40 +146,91 @@ TEST_F(VehicleRunTest, BoardDrillARockVacuumItAndLeave) {
   const Vector3 at = rock->transform()->position();
   std::vector<engine::Ref<game::OreItem>> before(game.oreItems.begin(), game.oreItems.end());
   ASSERT_TRUE(SteerUntil([] { return Car().transform()->position(); }, at, [&] { return target->isPlayerInside; }, 20.0));
-  std::vector<engine::Ref<game::OreItem>> thrown;
+  // Where each thrown item went: a rested item that leaves the level was below the line, one
+  // that goes while at rest (it stops watching for rest when it settles) was vacuumed. A pooled
+  // item may be thrown again by a later step, under a new number.
+  struct Throw {
+    engine::Ref<game::OreItem> item;
+    int32_t id;
+    bool settling = true;
+    bool gone = false;
+  };
+  std::vector<int32_t> beforeIds;
+  for (const auto& item : before) beforeIds.push_back(item->id);
+  std::vector<Throw> thrown;
+  size_t belowLine = 0;
+  size_t flown = 0;
+  everyFrame = [&] {
+    for (const auto& item : game.oreItems) {
+      const int32_t id = item->id;
+      if (std::find(beforeIds.begin(), beforeIds.end(), id) != beforeIds.end()) continue;
+      if (std::none_of(thrown.begin(), thrown.end(), [&](const Throw& t) { return t.id == id; }))
+        thrown.push_back({item, id});
+    }
+    for (Throw& t : thrown) {
+      if (t.gone) continue;
+      if (!t.item || !t.item->gameObject()->activeSelf() || t.item->id != t.id) {
+        ++(t.settling ? belowLine : flown);
+        t.gone = true;
+        continue;
+      }
+      t.settling = t.item->isCheckingStop;
+    }
+  };
   ASSERT_TRUE(RunUntil([&] {
-    for (const auto& item : game.oreItems)
-      if (std::find(before.begin(), before.end(), item) == before.end() &&
-          std::find(thrown.begin(), thrown.end(), item) == thrown.end())
-        thrown.push_back(item);
+    everyFrame();
     return !target->gameObject()->activeSelf();
   }, 60.0));
+  Play(0.1);
   EXPECT_EQ(thrown.size(), static_cast<size_t>(3 * steps));
-  te.Seconds(2.0);  // the thrown items settle
+  Play(3.0);  // the thrown items settle
 
-  // The collector vacuums what lies in reach in front of it.
-  Car().ChangeHeadType(game::CarHeadType::Collect);
-  te.Seconds(3.0);
+  // The collector goes on with a tap on its HUD button and vacuums what lies in reach in front of it.
+  Tap(game.gameView->btn_collect.Get());
+  EXPECT_EQ(Car().headType, game::CarHeadType::Collect);
+  // Drive at the nearest thrown item still on the ground until something flies in.
+  Vector3 aim = Car().transform()->position();
+  float near = 1e9f;
+  for (const Throw& t : thrown) {
+    if (t.gone) continue;
+    const float d = (t.item->transform()->position() - aim).SqrMagnitude();
+    if (d < near) near = d, aim = t.item->transform()->position();
+  }
+  const size_t stackAtTap = game.collectAreaOres.size();
+  EXPECT_TRUE(SteerUntil([] { return Car().transform()->position(); }, aim,
+                         [&] { return game.collectAreaOres.size() > stackAtTap; }, 15.0))
+      << "something was vacuumed";
+  Play(2.0);
   const size_t collected = game.collectAreaOres.size() - stack0;
 
   // Leave through the exit zone.
   const Vector3 exit = board().CarOutTrigger->transform()->position();
   ASSERT_TRUE(SteerUntil([] { return Car().transform()->position(); }, exit, [] { return !Worker().inCar; }, 30.0));
+  everyFrame = nullptr;
 
   // The rock's record is gone and the breaking counted.
   for (const auto& r : storage.OreList()) EXPECT_NE(r.Id, rockId);
   EXPECT_EQ(QuestDone(2), anyOre + 1);
-  // Every thrown item is on the ground list or back in its pool, never both; the collect stack
-  // grew by one per item booked, each of them back in its pool.
-  size_t pooled = 0;
-  for (const auto& item : thrown) {
-    ASSERT_TRUE(item);
-    const bool ground = std::find(game.oreItems.begin(), game.oreItems.end(), item) != game.oreItems.end();
-    const bool inPool = !item->gameObject()->activeSelf();
-    EXPECT_NE(ground, inPool);
-    if (inPool) ++pooled;
+  // Every thrown item ends in exactly one place: on the ground list above the line, or back in
+  // its pool, either vacuumed (one more in the collect stack each) or left below the line.
+  // Each object a burst used is in exactly one place: the collect stack (a pooled item may be
+  // taken again to show there), the ground list above the line, or its pool.
+  size_t ground = 0;
+  for (const Throw& t : thrown) {
+    SCOPED_TRACE(t.id);
+    ASSERT_TRUE(t.item);
+    const bool stacked = std::find(game.collectAreaOres.begin(), game.collectAreaOres.end(), t.item) != game.collectAreaOres.end();
+    const bool listed = std::find(game.oreItems.begin(), game.oreItems.end(), t.item) != game.oreItems.end();
+    const bool pooled = !t.item->gameObject()->activeSelf();
+    EXPECT_EQ(int{stacked} + int{listed} + int{pooled}, 1);
+    if (t.gone) continue;
+    EXPECT_TRUE(listed);
+    EXPECT_GE(t.item->transform()->position().z, 2.3f) << "above the line";
+    EXPECT_FALSE(t.item->isCheckingStop) << "at rest";
+    ++ground;
   }
-  EXPECT_LE(collected, pooled);
+  EXPECT_EQ(flown, collected);
+  EXPECT_EQ(ground + flown + belowLine, thrown.size());
   EXPECT_EQ(Models().Currency().Money, money);
   EXPECT_EQ(storage.car_state().headType, game::ToInt(game::CarHeadType::Collect));
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -67,6 +69,36 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DroppedItem,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- impulses and damping change the motion as expected ----
+
+// A small box given a strong torque impulse, or set spinning fast, turns at the cap, before and
+// after a step; two such boxes started in one place fly apart no faster than they were thrown.
+TEST(PhysicsSpin, AngularSpeedIsCappedAfterImpulsesAndSteps) {
+  Engine engine;
+  Ground();
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < 2; ++i) {
+    GameObject* go = GameObject::Create("Chip");
+    go->transform()->SetPosition({0, 2, 0});
+    go->AddComponent<BoxCollider>()->SetSize({0.18f, 0.11f, 0.13f});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetMass(0.5f);
+    bodies.push_back(rb);
+  }
+  bodies[0]->AddTorqueImpulse({5, -5, 5});
+  EXPECT_NEAR(bodies[0]->angularVelocity().Magnitude(), Rigidbody::kMaxAngularSpeed, 1e-3f);
+  bodies[1]->SetAngularVelocity({0, 900, 0});
+  EXPECT_NEAR(bodies[1]->angularVelocity().y, Rigidbody::kMaxAngularSpeed, 1e-3f);
+  bodies[1]->AddImpulse({1.5f, 0, 0});
+  float fastest = 0.0f;
+  for (int i = 0; i < 120; ++i) {
+    Steps(engine, 1);
+    for (Rigidbody* rb : bodies) {
+      EXPECT_LE(rb->angularVelocity().Magnitude(), Rigidbody::kMaxAngularSpeed + 1e-3f);
+      fastest = std::max(fastest, rb->velocity().Magnitude());
+    }
+  }
+  EXPECT_LT(fastest, 12.0f);  // 3 across, then a 2 unit fall (about 6.3)
+}
 
 struct MotionCase {
   const char* name;

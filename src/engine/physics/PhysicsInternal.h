@@ -146,6 +146,9 @@ class IslandManager final : public btSimulationIslandManager {
 
 /// Bullet's world with the islands above, and sleeping bodies left out of the motion prediction
 /// (Bullet predicts every non-static body each step, asleep or not).
+/// Caps the body's angular speed at Rigidbody::kMaxAngularSpeed.
+void CapAngularSpeed(btRigidBody& body);
+
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -156,6 +159,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
+  void integrateTransforms(btScalar timeStep) override;
 
  private:
   bool touchingIslands_ = false;

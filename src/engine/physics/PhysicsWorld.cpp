@@ -299,6 +299,21 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   }
 }
 
+void CapAngularSpeed(btRigidBody& body) {
+  const btVector3 w = body.getAngularVelocity();
+  const btScalar speed = w.length();
+  if (speed > Rigidbody::kMaxAngularSpeed) body.setAngularVelocity(w * (Rigidbody::kMaxAngularSpeed / speed));
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+  // After the solver, before the poses move: spin from contacts is capped as well as spin from impulses.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (!body->isStaticOrKinematicObject() && body->isActive()) CapAngularSpeed(*body);
+  }
+  btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
 bool WorldState::HasListeners(ColliderEntry* e) {
   const uint64_t stamp = GameObject::componentAddCount();
   if (e->listenersStamp == stamp) return e->listeners;

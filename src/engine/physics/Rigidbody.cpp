@@ -81,6 +81,8 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 v) {
+  const float speed = v.Magnitude();
+  if (speed > kMaxAngularSpeed) v = v * (kMaxAngularSpeed / speed);
   if (!entry_) {
     angularVelocity_ = v;
     return;
@@ -105,6 +107,7 @@ void Rigidbody::AddTorqueImpulse(Vector3 impulse) {
   world()->state().Flush();  // inertia of the current shapes
   entry_->body->updateInertiaTensor();
   entry_->body->applyTorqueImpulse(ToBt(impulse));
+  physics_detail::CapAngularSpeed(*entry_->body);
   if (entry_->inWorld) entry_->body->activate(true);
 }
 

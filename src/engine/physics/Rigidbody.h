@@ -59,7 +59,11 @@ class Rigidbody final : public PhysicsComponent {
   /// Linear velocity in units per second. Setting a non-zero velocity wakes the body.
   Vector3 velocity() const;
   void SetVelocity(Vector3 velocity);
-  /// Angular velocity in radians per second about the world axes.
+  /// Angular velocity in radians per second about the world axes. Its length is capped at
+  /// kMaxAngularSpeed, after impulses and after every step: a small body given a strong torque
+  /// impulse would otherwise spin at thousands of radians a second, and its contacts would fling it
+  /// off at hundreds of units a second.
+  static constexpr float kMaxAngularSpeed = 7.0f;
   Vector3 angularVelocity() const;
   void SetAngularVelocity(Vector3 velocity);
   /// Add an impulse (mass times velocity) through the centre; wakes the body. No effect on a

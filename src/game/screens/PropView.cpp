@@ -10,6 +10,7 @@
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/screens/PreviewLoader.h"
+#include "game/screens/RewardAd.h"
 #include "game/screens/ViewParams.h"
 #include "localization/LocalizationUtil.h"
 #include "platform/LogMgr.h"
@@ -99,16 +100,11 @@ engine::Task<> PropView::InitPlayerDisplayGo() {
 void PropView::OnClickAdBtn() {
   const game::PropType type = _propType;
   const engine::Ref<PropView> self(this);
-  // The platform may report a reward more than once; it grants once.
-  auto granted = std::make_shared<bool>(false);
-  game::Models().Common().PlayAd("reward", game::CommonModel::GetPlacementNameFromPropType(game::ToInt(type)),
-                                 [type, self, granted](const platform::AdInfo& info) {
-                                   if (info.status != platform::AdStatus::RewardUser || *granted) return;
-                                   *granted = true;
-                                   game::Models().Game().UseProp(type);
-                                   if (self) self->OnClickPropCloseBtn();
-                                   LogBoosterOver(type, "0");
-                                 });
+  PlayRewardAd(game::CommonModel::GetPlacementNameFromPropType(game::ToInt(type)), [type, self] {
+    game::Models().Game().UseProp(type);
+    if (self) self->OnClickPropCloseBtn();
+    LogBoosterOver(type, "0");
+  });
 }
 
 void PropView::OnClickPropCloseBtn() {

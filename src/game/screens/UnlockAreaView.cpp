@@ -11,6 +11,7 @@
 #include "game/models/GameEnums.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
+#include "game/screens/RewardAd.h"
 #include "game/screens/ViewParams.h"
 #include "localization/LocalizationUtil.h"
 
@@ -75,10 +76,7 @@ void UnlockAreaView::OnClickCashBtn() {
 void UnlockAreaView::OnClickAdBtn() {
   if (!CanRise()) return;
   const engine::Ref<UnlockAreaView> self(this);
-  auto granted = std::make_shared<bool>(false);
-  game::Models().Common().PlayAd("reward", "Unlock_Area", [self, granted](const platform::AdInfo& info) {
-    if (info.status != platform::AdStatus::RewardUser || *granted) return;
-    *granted = true;
+  PlayRewardAd("Unlock_Area", [self] {
     if (CanRise()) game::Models().Game().UpgradeAttrLevel(kVehicle, kDepth, 1, 0, 0);
     if (self) self->CloseView();
   });

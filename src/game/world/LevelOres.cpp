@@ -37,16 +37,6 @@ double Angle2(float degrees) {
 
 // A rock of the field takes its number afresh: step 0, every model part shown, no contact, full
 // hit points.
-void InitRock(Ore& ore, int32_t number) {
-  ore.id = number;
-  ore.curTriggerTimes = 0;
-  ore.ResetModel();
-  ore.playerCollider = nullptr;
-  ore.currentStayTime = 0.0f;
-  ore.isPlayerInside = false;
-  ore.curHp = ore.hp;
-}
-
 Ore* RockAt(engine::Transform& rocks, int i) { return rocks.GetChild(i)->gameObject()->GetComponent<Ore>(); }
 
 void AddLive(GameModel& game, Ore* ore) {
@@ -95,7 +85,7 @@ void LevelOres::Init() {
 
   if (isLock) {
     for (int i = rocks->childCount() - 1; i >= 0; --i) {
-      if (Ore* ore = RockAt(*rocks, i)) InitRock(*ore, id * 1000 + i);
+      if (Ore* ore = RockAt(*rocks, i)) ore->init(id * 1000 + i, 0);
     }
     return;
   }
@@ -113,7 +103,7 @@ void LevelOres::Init() {
   SaveOres();
   for (int i = 0; i < rocks->childCount(); ++i) {
     if (Ore* ore = RockAt(*rocks, i)) {
-      InitRock(*ore, id * 1000 + i);
+      ore->init(id * 1000 + i, 0);
       AddLive(game, ore);
     }
   }

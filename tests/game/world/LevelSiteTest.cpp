@@ -16,6 +16,7 @@
 #include "game/world/LevelFixture.h"
 #include "game/world/LevelOres.h"
 #include "game/world/Ore.h"
+#include "game/zones/BuilderTrigger.h"
 #include "game/zones/PlayerUpgradeTrigger.h"
 #include "persistence/StorageModel.h"
 
@@ -155,7 +156,12 @@ TEST_F(LevelSiteTest, EveryBuildingHasFourLooksWithItsZonesInside) {
     EXPECT_EQ(b.look->buildType, b.type);
     EXPECT_EQ(b.look->transform()->parent(), board->buildingParent.Get());
     ASSERT_EQ(b.look->transform()->childCount(), 4);
-    EXPECT_NE(b.look->GetStateTransform(3)->Find("BuilderTrigger"), nullptr) << "the purchase zone shows while buyable";
+    engine::Transform* purchase = b.look->GetStateTransform(3)->Find("BuilderTrigger");
+    ASSERT_NE(purchase, nullptr) << "the purchase zone shows while buyable";
+    const auto* buyer = purchase->gameObject()->GetComponent<BuilderTrigger>();
+    ASSERT_NE(buyer, nullptr) << "every purchase zone sells its building";
+    EXPECT_EQ(buyer->buildType, b.type);
+    EXPECT_TRUE(buyer->text_money && buyer->moneyFillSpriteTrans);
     EXPECT_NE(b.look->GetStateTransform(4)->Find(b.zone), nullptr) << "the zone shows once finished";
   }
   EXPECT_EQ(board->PlayerUpgradeTrigger->transform()->parent(), board->BuildPlayerUpgrade->GetStateTransform(4));

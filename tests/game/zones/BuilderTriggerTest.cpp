@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <string>
@@ -13,6 +14,7 @@
 #include "framework/message/GameEvent.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/TaskModel.h"
+#include "game/world/OreBoardItem.h"
 #include "game/zones/BuilderTrigger.h"
 #include "game/zones/CarUpgradeBuildTrigger.h"
 #include "game/zones/PlayerUpgradeTrigger.h"
@@ -349,7 +351,26 @@ class BuilderCompletionTest : public BuilderTriggerTest {
     visual->buildType = building;
     return MakeZone(building, node->transform()->Find("CanBuild"));
   }
+  /// What the timeline took, without money messages, sounds, the board's and the camera's lines.
+  std::vector<std::string> CompletionTrace() {
+    std::vector<std::string> trace;
+    for (const auto& line : Take())
+      if (line.rfind("msg Update_Money", 0) != 0 && line.rfind("sound", 0) != 0 && line.rfind("board", 0) != 0 &&
+          line.rfind("camera", 0) != 0)
+        trace.push_back(line);
+    return trace;
+  }
+  static void ExpectStartsWith(const std::vector<std::string>& trace, const std::vector<std::string>& want) {
+    ASSERT_GE(trace.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(trace[i].rfind(want[i], 0), 0u) << trace[i];
+  }
   BuildingItem* visual = nullptr;
+};
+
+/// Writes "shown <name>" into the timeline whenever its object becomes active.
+class ShowRecorder : public engine::Component {
+ public:
+  void OnEnable() override { Timeline().push_back("shown " + gameObject()->name()); }
 };
 
 TEST_F(BuilderCompletionTest, CompletionRunsInItsOrderAndTheVisitEndsOnce) {
@@ -361,13 +382,8 @@ TEST_F(BuilderCompletionTest, CompletionRunsInItsOrderAndTheVisitEndsOnce) {
   Take();
   zone->OnTriggerEnter(workerBody);
   Tick(0.35);
-  const auto t = Take();
-  std::vector<std::string> trace;
-  for (const auto& line : t)
-    if (line.rfind("msg Update_Money", 0) != 0 && line.rfind("sound", 0) != 0 && line.rfind("board", 0) != 0 &&
-        line.rfind("camera", 0) != 0)
-      trace.push_back(line);
-  const std::vector<std::string> want = {
+  const std::vector<std::string> trace = CompletionTrace();
+  ExpectStartsWith(trace, {
       "msg Update_Build_State 8004",
       "event resource {\"type\":\"currency\"",  // the visit ends as the look hides the zone
       "event build {\"type\":\"build_change\"",
@@ -376,14 +392,58 @@ TEST_F(BuilderCompletionTest, CompletionRunsInItsOrderAndTheVisitEndsOnce) {
       "event task {\"task_id\":\"1001\"",
       "event task {\"task_id\":\"1002\"",  // the next task starts
       "msg task_update",
-  };
-  ASSERT_GE(trace.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(trace[i].rfind(want[i], 0), 0u) << trace[i];
+  });
   EXPECT_EQ(State(BuildType::Assistant), ToInt(BuildState::Finish));
   EXPECT_FALSE(visual->GetStateTransform(3)->gameObject()->activeSelf());
   EXPECT_TRUE(visual->GetStateTransform(4)->gameObject()->activeSelf());
   EXPECT_EQ(Models().Task().SaveList.front().State, 1);  // 1001, the assistant office
   // The worker walking off the hidden zone adds nothing.
+  zone->OnTriggerExit(workerBody);
+  Tick(0.2);
+  EXPECT_TRUE(Only(Take(), "event resource").empty());
+}
+
+TEST_F(BuilderCompletionTest, TheConverterCompletionOpensItsPriceBoardBetweenTheMessageAndTheTask) {
+  Models().Storage().SetIsTaskUnlcok(true);
+  Models().Task().CheckTask();
+  const int32_t unlock = ToInt(TaskType::UnlockBuilding);
+  Models().Task().DoTask(unlock, 1001);  // the office and the upgrade shop are bought: 1003 is next
+  Models().Task().DoTask(unlock, 1002);
+  // The converter's board and a depth board that stays as it is.
+  auto board = [&](const char* name, bool isConvert, int32_t depth) {
+    auto* item = Make(name)->AddComponent<OreBoardItem>();
+    engine::GameObject* root = Make(std::string(name) + "Root", item->transform());
+    root->AddComponent<ShowRecorder>();
+    item->root = root->transform();
+    item->isConvert = isConvert;
+    item->OreDepthUnlock = depth;
+    return root;
+  };
+  engine::GameObject* convertBoard = board("ConvertBoard", true, 1);
+  engine::GameObject* depthBoard = board("DepthBoard", false, 3);
+  Models().Storage().SetBuildingMoney(8006, 30);
+  SetMoney(1000);
+  BuilderTrigger* zone = MakeBuilding(BuildType::Process);  // its frame starts the boards too
+  EXPECT_FALSE(convertBoard->activeSelf());
+  EXPECT_FALSE(depthBoard->activeSelf());
+  Take();
+  zone->OnTriggerEnter(workerBody);
+  Tick(0.35);
+  const std::vector<std::string> trace = CompletionTrace();
+  ExpectStartsWith(trace, {
+      "msg Update_Build_State 8006",
+      "event resource {\"type\":\"currency\"",
+      "event build {\"type\":\"build_change\"",
+      "event build {\"type\":\"build_unlock\"",
+      "msg Build_Finish 8006",
+      "shown ConvertBoardRoot",  // the board answers the message before the task is counted
+      "event task {\"task_id\":\"1003\"",
+  });
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "shown ConvertBoardRoot"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "shown DepthBoardRoot"), 0);
+  EXPECT_TRUE(convertBoard->activeSelf());
+  EXPECT_FALSE(depthBoard->activeSelf());
+  EXPECT_EQ(State(BuildType::Process), ToInt(BuildState::Finish));
   zone->OnTriggerExit(workerBody);
   Tick(0.2);
   EXPECT_TRUE(Only(Take(), "event resource").empty());

@@ -103,21 +103,25 @@ TEST_F(RobotCtrlTest, TheNoOreTipChangesOnlyWithItsState) {
   struct Case {
     const char* name;
     bool before;
-    void (RobotCtrl::*op)();
+    bool show;  // ShowNoOreTip, else HideNoOreTip
     bool after;
   };
   const Case cases[] = {
-      {"show a hidden tip", false, &RobotCtrl::ShowNoOreTip, true},
-      {"show a shown tip", true, &RobotCtrl::ShowNoOreTip, true},
-      {"hide a shown tip", true, &RobotCtrl::HideNoOreTip, false},
-      {"hide a hidden tip", false, &RobotCtrl::HideNoOreTip, false},
+      {"show a hidden tip", false, true, true},
+      {"show a shown tip", true, true, true},
+      {"hide a shown tip", true, false, false},
+      {"hide a hidden tip", false, false, false},
   };
   MakeRobot(5);
   body->noOreTip = Node("tip")->gameObject();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     body->noOreTip->SetActive(c.before);
-    (body->*c.op)();
+    if (c.show) {
+      body->ShowNoOreTip();
+    } else {
+      body->HideNoOreTip();
+    }
     EXPECT_EQ(body->noOreTip->activeSelf(), c.after);
   }
   body->noOreTip = nullptr;
