@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,15 +57,26 @@ class TutorialRunTest : public ShippedGameTest {
   /// The analytics lines of the "guide" events so far, with the measured durations blanked (they
   /// follow the wall clock); a mark names each restart.
   std::vector<std::string> GuideEvents() const {
-    static const std::regex dur("\"dur\":\"[0-9]+\"");
     std::vector<std::string> out;
     std::ifstream in(log_);
     for (std::string line; std::getline(in, line);) {
       const std::string mark = "\tguide_mark\t";
-      if (line.find("\tguide\t") != std::string::npos) out.push_back(std::regex_replace(line, dur, "\"dur\":\"-\""));
+      if (line.find("\tguide\t") != std::string::npos) out.push_back(BlankDurations(line));
       else if (line.find(mark) != std::string::npos) out.push_back("# " + line.substr(line.find(mark) + mark.size()));
     }
     return out;
+  }
+  /// Each "dur":"<digits>" of a line becomes "dur":"-".
+  static std::string BlankDurations(std::string line) {
+    const std::string key = "\"dur\":\"";
+    for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at)) {
+      const size_t from = at + key.size();
+      size_t to = from;
+      while (to < line.size() && line[to] >= '0' && line[to] <= '9') ++to;
+      if (to > from && to < line.size() && line[to] == '"') line.replace(from, to - from, "-");
+      at = from;
+    }
+    return line;
   }
   static void Mark(const std::string& what) { platform::AnalyticsLog::Write(0, "guide_mark", what); }
 
