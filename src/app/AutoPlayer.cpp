@@ -25,6 +25,8 @@
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
+#include "game/screens/GameView.h"
+#include "game/zones/BuilderTrigger.h"
 #include "game/zones/MoneyTrigger.h"
 #include "persistence/StorageModel.h"
 
@@ -77,6 +79,43 @@ engine::Transform* WaitingMoney(game::GameBoard& board) {
     if (pile && pile->addMoneyNum > 0) return pile->transform();
   }
   return nullptr;
+}
+
+// A build site whose remaining price is more than the money: a person earns first.
+bool SiteBeyondPurse(const engine::Transform& target) {
+  auto* site = target.gameObject()->GetComponentInChildren<game::BuilderTrigger>();
+  if (!site) return false;
+  const persistence::BuildingState* record = game::Models().Storage().GetBuildingState(game::ToInt(site->buildType));
+  return record && record->BuildMoney > game::Models().Currency().Money;
+}
+
+bool IsProcessed(game::OreType type) { return game::ToInt(type) >= game::ToInt(game::OreType::IronProcess); }
+
+engine::Transform* Shown(engine::Component* zone) {
+  return zone && zone->gameObject()->activeInHierarchy() ? zone->transform() : nullptr;
+}
+
+// The nearest standing rock the mounted heads can break: ordinary rocks for the drill, crystal
+// rocks only when no ordinary one is left and the crystal head is on offer.
+game::Ore* NearestRock(const engine::Transform& from, bool crystalOffered,
+                       const std::unordered_set<engine::Ref<engine::Transform>>& skip) {
+  game::Ore* best = nullptr;
+  float bestDistance = 0.0f;
+  bool bestCrystal = true;
+  for (const auto& ref : game::Models().Game().Ores) {
+    game::Ore* rock = ref.Get();
+    if (!rock || !rock->gameObject()->activeInHierarchy() || skip.count(engine::Ref<engine::Transform>(rock->transform())))
+      continue;
+    if (rock->isCrystal && !crystalOffered) continue;
+    const float d = (rock->transform()->position() - from.position()).SqrMagnitude();
+    // An ordinary rock beats any crystal rock; among one kind the nearer wins.
+    if (!best || (bestCrystal && !rock->isCrystal) || (bestCrystal == rock->isCrystal && d < bestDistance)) {
+      best = rock;
+      bestDistance = d;
+      bestCrystal = rock->isCrystal;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -169,6 +208,8 @@ void AutoPlayer::Steer() {
   if (game::PlayerCtrl* worker = board.PlayerCtrl.Get(); worker && !worker->inCar) {
     if (engine::Transform* pile = WaitingMoney(board)) target = pile;
   }
+  // Nothing to follow, or a site the purse cannot pay yet: earn.
+  if (!target || SiteBeyondPurse(*target)) target = EarnTarget(board);
   // Loose ore that could not be reached after stepping aside twice lies out of reach: the nearest
   // other piece is taken instead.
   if (target && given_up_.count(engine::Ref<engine::Transform>(target)) &&
@@ -211,6 +252,65 @@ void AutoPlayer::Steer() {
     return;
   }
   HoldStick(flat / distance);
+}
+
+engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
+  game::GameModel& g = game::Models().Game();
+  game::PlayerCtrl* worker = board.PlayerCtrl.Get();
+  game::PlayerCar* car = board.PlayerCar.Get();
+  if (!worker || !car) return nullptr;
+  bool carryingRaw = false;
+  bool carryingProcessed = false;
+  for (const auto& ref : worker->carryOre) {
+    if (const game::OreItem* item = ref.Get()) (IsProcessed(item->oreType) ? carryingProcessed : carryingRaw) = true;
+  }
+  const bool crystalOffered = [] {
+    auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Game));
+    return hud && hud->btn_crystal && hud->btn_crystal->gameObject()->activeInHierarchy();
+  }();
+  engine::Transform* item = NearestLooseOre(board, *car->transform());
+  game::Ore* rock = NearestRock(*car->transform(), crystalOffered, given_up_);
+  const bool fieldEmpty = !item && !rock;
+  if (worker->inCar) {
+    if (g.collectAreaOres.size() >= kUnloadAt || carryingRaw || carryingProcessed ||
+        (fieldEmpty && !g.collectAreaOres.empty()))
+      earnOnFoot_ = true;
+    if (earnOnFoot_) {
+      if (TapHud("btn_home")) return nullptr;
+      return Shown(board.CarOutTrigger.Get());
+    }
+    if (item) {
+      if (car->headType != game::CarHeadType::Collect && TapHud("btn_collect")) return nullptr;
+      return item;
+    }
+    if (!rock) return nullptr;
+    const game::CarHeadType head = rock->isCrystal ? game::CarHeadType::Crystal : game::CarHeadType::Drill;
+    if (car->headType != head && TapHud(rock->isCrystal ? "btn_crystal" : "btn_drill")) return nullptr;
+    return rock->transform();
+  }
+  if (carryingRaw) return Shown(board.SaleTrigger.Get());
+  if (carryingProcessed) {
+    if (engine::Transform* point = Shown(board.ProcessSaleTrigger.Get())) return point;
+  }
+  if (!g.collectAreaOres.empty() && (earnOnFoot_ || fieldEmpty)) return Shown(board.CollectArea.Get());
+  earnOnFoot_ = false;
+  if (fieldEmpty) return nullptr;
+  return Shown(board.CarInTrigger.Get());
+}
+
+bool AutoPlayer::TapHud(std::string_view button) {
+  auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Game));
+  if (!hud) return false;
+  engine::Button* b = button == "btn_home"      ? hud->btn_home.Get()
+                      : button == "btn_collect" ? hud->btn_collect.Get()
+                      : button == "btn_drill"   ? hud->btn_drill.Get()
+                                                : hud->btn_crystal.Get();
+  if (!b || !b->gameObject()->activeInHierarchy()) return false;
+  auto* rect = b->gameObject()->GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  ReleaseStick();
+  Tap(*rect);
+  return true;
 }
 
 void AutoPlayer::HoldStick(engine::Vector2 direction) {
