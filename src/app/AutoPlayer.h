@@ -47,6 +47,13 @@ class AutoPlayer {
   /// While earning, the worker leaves the vehicle to carry the collect area's pile once it holds
   /// this many items, or sooner when nothing is left to drill or vacuum.
   static constexpr size_t kUnloadAt = 30;
+  /// A hand tapped this often without going is left alone for `kHandLeaveSeconds`.
+  static constexpr int kHandTapsBeforeLeaving = 8;
+  static constexpr double kHandLeaveSeconds = 60.0;
+  /// This much money on the sale piles is worth getting out of the vehicle for.
+  static constexpr int64_t kFetchMoneyAt = 30;
+  /// Closer than this to a rock, the vehicle counts as drilling it, however long that takes.
+  static constexpr float kDrillReach = 4.0f;
 
   explicit AutoPlayer(double reportEvery = 30.0) : reportEvery_(reportEvery) {}
   AutoPlayer(const AutoPlayer&) = delete;
@@ -89,6 +96,10 @@ class AutoPlayer {
   std::unordered_set<engine::Ref<engine::Transform>> given_up_;
   /// Earning on foot (carrying the collect area's pile to the sale point) rather than in the vehicle.
   bool earnOnFoot_ = false;
+  bool lineWantsCollect_ = false;
+  engine::Ref<engine::Transform> handTarget_;
+  int handTaps_ = 0;
+  double handLeftUntil_ = 0.0;
   std::string panel_;
   double panelSince_ = 0.0;
   std::string lastReport_;
