@@ -47,8 +47,8 @@ class AutoPlayer {
   /// While earning, the worker leaves the vehicle to carry the collect area's pile once it holds
   /// this many items, or sooner when nothing is left to drill or vacuum.
   static constexpr size_t kUnloadAt = 30;
-  /// A hand tapped this often without going is left alone for `kHandLeaveSeconds`.
-  static constexpr int kHandTapsBeforeLeaving = 8;
+  /// A hand tapped this often (20 s of taps) without going is left alone for `kHandLeaveSeconds`.
+  static constexpr int kHandTapsBeforeLeaving = 40;
   static constexpr double kHandLeaveSeconds = 60.0;
   /// This much money on the sale piles is worth getting out of the vehicle for.
   static constexpr int64_t kFetchMoneyAt = 30;
