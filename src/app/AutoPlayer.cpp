@@ -25,6 +25,9 @@
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
+#include "game/screens/GameView.h"
+#include "game/screens/PropView.h"
+#include "game/zones/BuilderTrigger.h"
 #include "game/zones/MoneyTrigger.h"
 #include "persistence/StorageModel.h"
 
@@ -79,6 +82,55 @@ engine::Transform* WaitingMoney(game::GameBoard& board) {
   return nullptr;
 }
 
+// The money lying on the sale points' piles.
+int64_t PileMoney(game::GameBoard& board) {
+  int64_t sum = 0;
+  for (engine::Component* point : {static_cast<engine::Component*>(board.SaleTrigger.Get()),
+                                   static_cast<engine::Component*>(board.ProcessSaleTrigger.Get())}) {
+    if (!point) continue;
+    auto* pile = point->gameObject()->GetComponentInChildren<game::MoneyTrigger>(false);
+    if (pile) sum += pile->addMoneyNum;
+  }
+  return sum;
+}
+
+// A build site whose remaining price is more than the money: a person earns first.
+bool SiteBeyondPurse(const engine::Transform& target) {
+  auto* site = target.gameObject()->GetComponentInChildren<game::BuilderTrigger>();
+  if (!site) return false;
+  const persistence::BuildingState* record = game::Models().Storage().GetBuildingState(game::ToInt(site->buildType));
+  return record && record->BuildMoney > game::Models().Currency().Money;
+}
+
+bool IsProcessed(game::OreType type) { return game::ToInt(type) >= game::ToInt(game::OreType::IronProcess); }
+
+engine::Transform* Shown(engine::Component* zone) {
+  return zone && zone->gameObject()->activeInHierarchy() ? zone->transform() : nullptr;
+}
+
+// The nearest standing rock the mounted heads can break: ordinary rocks for the drill, crystal
+// rocks only when no ordinary one is left and the crystal head is on offer.
+game::Ore* NearestRock(const engine::Transform& from, bool crystalOffered,
+                       const std::unordered_set<engine::Ref<engine::Transform>>& skip) {
+  game::Ore* best = nullptr;
+  float bestDistance = 0.0f;
+  bool bestCrystal = true;
+  for (const auto& ref : game::Models().Game().Ores) {
+    game::Ore* rock = ref.Get();
+    if (!rock || !rock->gameObject()->activeInHierarchy() || skip.count(engine::Ref<engine::Transform>(rock->transform())))
+      continue;
+    if (rock->isCrystal && !crystalOffered) continue;
+    const float d = (rock->transform()->position() - from.position()).SqrMagnitude();
+    // An ordinary rock beats any crystal rock; among one kind the nearer wins.
+    if (!best || (bestCrystal && !rock->isCrystal) || (bestCrystal == rock->isCrystal && d < bestDistance)) {
+      best = rock;
+      bestDistance = d;
+      bestCrystal = rock->isCrystal;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 engine::Transform* AutoPlayer::NearestLooseOre(game::GameBoard& /*board*/, const engine::Transform& from) const {
@@ -102,6 +154,8 @@ void AutoPlayer::BeforeFrame() {
     ReleaseStick();
     return;
   }
+  // A booster's pop-up lies over everything, the hands' buttons included: it is answered first.
+  if (framework::UIManager::Instance().IsShowing(screens::ViewId::PropView) && ClosePanel()) return;
   if (TapGuideHand()) return;
   if (ClosePanel()) return;
   Steer();
@@ -115,6 +169,23 @@ bool AutoPlayer::TapGuideHand() {
     if (!t || !t->gameObject()->activeInHierarchy()) continue;
     auto* rect = t->gameObject()->GetComponent<engine::RectTransform>();
     if (!rect) continue;
+    // A hand whose button does nothing for the purse (an upgrade it cannot pay) is left for a
+    // while, so the panel under it can be closed and money earned.
+    const double now = engine::Time::timeAsDouble();
+    if (handTarget_.Get() != t) {
+      handTarget_ = engine::Ref<engine::Transform>(t);
+      handTaps_ = 0;
+    }
+    if (handTaps_ >= kHandTapsBeforeLeaving) {
+      if (now < handLeftUntil_) continue;
+      if (handLeftUntil_ == 0.0) {
+        handLeftUntil_ = now + kHandLeaveSeconds;
+        continue;
+      }
+      handTaps_ = 0;
+      handLeftUntil_ = 0.0;
+    }
+    ++handTaps_;
     // A finger on the stick comes off before the other taps.
     ReleaseStick();
     Tap(*rect);
@@ -126,8 +197,11 @@ bool AutoPlayer::TapGuideHand() {
 bool AutoPlayer::ClosePanel() {
   framework::UIManager& ui = framework::UIManager::Instance();
   const double now = engine::Time::timeAsDouble();
-  for (const char* id : {screens::ViewId::UpgradeView, screens::ViewId::AssistantView,
-                         screens::ViewId::UnlockAreaView, screens::ViewId::LevelUpView}) {
+  // Pop-ups first: they lie over the panels and take their taps.
+  for (const char* id : {screens::ViewId::PropView, screens::ViewId::LevelUpView, screens::ViewId::UpgradeView,
+                         screens::ViewId::AssistantView, screens::ViewId::UnlockAreaView,
+                         screens::ViewId::IndividuationView, screens::ViewId::MapView,
+                         screens::ViewId::DailyQuestView}) {
     if (!ui.IsShowing(id)) {
       if (panel_ == id) panel_.clear();
       continue;
@@ -139,7 +213,14 @@ bool AutoPlayer::ClosePanel() {
     }
     if (now - panelSince_ < kPanelGrace) return false;
     framework::ViewBase* view = ui.GetViewComp(id);
-    engine::Transform* close = view ? FindDeep(*view->transform(), "btn_close") : nullptr;
+    engine::Transform* close = nullptr;
+    if (auto* prop = dynamic_cast<screens::PropView*>(view)) {
+      // A booster on offer is taken (its advertisement); if the screen stays, it is declined.
+      engine::Button* b = now - panelSince_ < 2 * kPanelGrace ? prop->_adBtn.Get() : prop->_closeBtn.Get();
+      close = b ? b->transform() : nullptr;
+    } else if (view) {
+      close = FindDeep(*view->transform(), "btn_close");
+    }
     if (!close || !close->gameObject()->activeInHierarchy()) continue;
     auto* rect = close->gameObject()->GetComponent<engine::RectTransform>();
     if (!rect) continue;
@@ -169,6 +250,19 @@ void AutoPlayer::Steer() {
   if (game::PlayerCtrl* worker = board.PlayerCtrl.Get(); worker && !worker->inCar) {
     if (engine::Transform* pile = WaitingMoney(board)) target = pile;
   }
+  // Nothing to follow, or a site the purse cannot pay yet: earn.
+  // No line, but an arrow over a build site the purse now pays for (the line does not come back by
+  // itself at every step): a person walks to the arrow.
+  if (!target && guide) {
+    engine::Transform* arrow = guide->GetCurArrowTarget().Get();
+    if (arrow && arrow->gameObject()->GetComponentInChildren<game::BuilderTrigger>() && !SiteBeyondPurse(*arrow))
+      target = arrow;
+  }
+  // The line at an empty collect area (the assistants carried it off): fill it first.
+  const bool collectLine = board.CollectArea && target == board.CollectArea->transform();
+  lineWantsCollect_ = collectLine;
+  if (collectLine && game::Models().Game().collectAreaOres.empty()) target = nullptr;
+  if (!target || SiteBeyondPurse(*target)) target = EarnTarget(board);
   // Loose ore that could not be reached after stepping aside twice lies out of reach: the nearest
   // other piece is taken instead.
   if (target && given_up_.count(engine::Ref<engine::Transform>(target)) &&
@@ -197,6 +291,8 @@ void AutoPlayer::Steer() {
     HoldStick(aside_);
     return;
   }
+  // A rock within the drill's reach is being worked on, not stuck on: breaking one takes a while.
+  if (distance < kDrillReach && target->gameObject()->GetComponent<game::Ore>()) followedSince_ = now;
   if (now - followedSince_ > kStuckSeconds && distance > 0.0001f) {
     if (asides_ % 2 == 1) given_up_.insert(engine::Ref<engine::Transform>(target));
     const engine::Vector2 along = flat / distance;
@@ -211,6 +307,73 @@ void AutoPlayer::Steer() {
     return;
   }
   HoldStick(flat / distance);
+}
+
+engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
+  game::GameModel& g = game::Models().Game();
+  game::PlayerCtrl* worker = board.PlayerCtrl.Get();
+  game::PlayerCar* car = board.PlayerCar.Get();
+  if (!worker || !car) return nullptr;
+  bool carryingRaw = false;
+  bool carryingProcessed = false;
+  for (const auto& ref : worker->carryOre) {
+    if (const game::OreItem* item = ref.Get()) (IsProcessed(item->oreType) ? carryingProcessed : carryingRaw) = true;
+  }
+  const bool crystalOffered = [] {
+    auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Game));
+    return hud && hud->btn_crystal && hud->btn_crystal->gameObject()->activeInHierarchy();
+  }();
+  engine::Transform* item = NearestLooseOre(board, *car->transform());
+  game::Ore* rock = NearestRock(*car->transform(), crystalOffered, given_up_);
+  // Everything left was given up once: things move (items settle, the vehicle turns), so try again.
+  if (!item && !rock && !given_up_.empty()) {
+    given_up_.clear();
+    item = NearestLooseOre(board, *car->transform());
+    rock = NearestRock(*car->transform(), crystalOffered, given_up_);
+  }
+  const bool fieldEmpty = !item && !rock;
+  if (worker->inCar) {
+    // Money the assistants earned waits on the sale piles: a person gets out and fetches it.
+    if (g.collectAreaOres.size() >= kUnloadAt || carryingRaw || carryingProcessed || PileMoney(board) >= kFetchMoneyAt ||
+        (lineWantsCollect_ && !g.collectAreaOres.empty()) ||
+        (fieldEmpty && !g.collectAreaOres.empty()))
+      earnOnFoot_ = true;
+    if (earnOnFoot_) {
+      if (TapHud("btn_home")) return nullptr;
+      return Shown(board.CarOutTrigger.Get());
+    }
+    if (item) {
+      if (car->headType != game::CarHeadType::Collect && TapHud("btn_collect")) return nullptr;
+      return item;
+    }
+    if (!rock) return nullptr;
+    const game::CarHeadType head = rock->isCrystal ? game::CarHeadType::Crystal : game::CarHeadType::Drill;
+    if (car->headType != head && TapHud(rock->isCrystal ? "btn_crystal" : "btn_drill")) return nullptr;
+    return rock->transform();
+  }
+  if (carryingRaw) return Shown(board.SaleTrigger.Get());
+  if (carryingProcessed) {
+    if (engine::Transform* point = Shown(board.ProcessSaleTrigger.Get())) return point;
+  }
+  if (!g.collectAreaOres.empty() && (earnOnFoot_ || fieldEmpty)) return Shown(board.CollectArea.Get());
+  earnOnFoot_ = false;
+  if (fieldEmpty) return nullptr;
+  return Shown(board.CarInTrigger.Get());
+}
+
+bool AutoPlayer::TapHud(std::string_view button) {
+  auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Game));
+  if (!hud) return false;
+  engine::Button* b = button == "btn_home"      ? hud->btn_home.Get()
+                      : button == "btn_collect" ? hud->btn_collect.Get()
+                      : button == "btn_drill"   ? hud->btn_drill.Get()
+                                                : hud->btn_crystal.Get();
+  if (!b || !b->gameObject()->activeInHierarchy()) return false;
+  auto* rect = b->gameObject()->GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  ReleaseStick();
+  Tap(*rect);
+  return true;
 }
 
 void AutoPlayer::HoldStick(engine::Vector2 direction) {

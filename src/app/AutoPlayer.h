@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <cstdint>
 #include <unordered_set>
@@ -23,8 +24,11 @@ namespace orefield {
 /// gives, so masks, covers and the raycast decide what each touch reaches. Before every frame: a
 /// hand of the screen guide gets a tap on the button it points at; otherwise one finger holds the
 /// stick toward the world guide's line target (from the worker, or from the vehicle while the worker
-/// is aboard) and lets go on arrival; with neither, the stick rests. Every `reportEvery` seconds of
-/// game time it logs the tutorial step, the money and the account level.
+/// is aboard) and lets go on arrival. When the line points nowhere, or at a build site the purse
+/// cannot pay yet, it earns as a person would: it drives out, drills rocks, vacuums the loose ore
+/// into the collect area, then on foot carries the pile to the sale point and picks up the money;
+/// it comes back to the line once the purse covers the site. Every `reportEvery` seconds of game
+/// time it logs the tutorial step, the money and the account level.
 class AutoPlayer {
  public:
   /// The fingers it uses, apart from the mouse's.
@@ -40,6 +44,16 @@ class AutoPlayer {
   static constexpr double kAsideSeconds = 1.0;
   /// A zone's panel with no hand in it this long after it opened is closed.
   static constexpr double kPanelGrace = 3.0;
+  /// While earning, the worker leaves the vehicle to carry the collect area's pile once it holds
+  /// this many items, or sooner when nothing is left to drill or vacuum.
+  static constexpr size_t kUnloadAt = 30;
+  /// A hand tapped this often (20 s of taps) without going is left alone for `kHandLeaveSeconds`.
+  static constexpr int kHandTapsBeforeLeaving = 40;
+  static constexpr double kHandLeaveSeconds = 60.0;
+  /// This much money on the sale piles is worth getting out of the vehicle for.
+  static constexpr int64_t kFetchMoneyAt = 30;
+  /// Closer than this to a rock, the vehicle counts as drilling it, however long that takes.
+  static constexpr float kDrillReach = 4.0f;
 
   explicit AutoPlayer(double reportEvery = 30.0) : reportEvery_(reportEvery) {}
   AutoPlayer(const AutoPlayer&) = delete;
@@ -59,6 +73,10 @@ class AutoPlayer {
   void Tap(engine::RectTransform& rect);
   engine::Transform* NearestLooseOre(game::GameBoard& board, const engine::Transform& from) const;
   void Steer();
+  /// Where earning goes next; taps the HUD (leaving the vehicle, changing heads) on the way.
+  engine::Transform* EarnTarget(game::GameBoard& board);
+  /// Taps a HUD button by its field name when it is shown; false when it is not.
+  bool TapHud(std::string_view button);
   void HoldStick(engine::Vector2 direction);
   void ReleaseStick();
   void Report();
@@ -76,6 +94,12 @@ class AutoPlayer {
   engine::Vector2 aside_{};
   int asides_ = 0;
   std::unordered_set<engine::Ref<engine::Transform>> given_up_;
+  /// Earning on foot (carrying the collect area's pile to the sale point) rather than in the vehicle.
+  bool earnOnFoot_ = false;
+  bool lineWantsCollect_ = false;
+  engine::Ref<engine::Transform> handTarget_;
+  int handTaps_ = 0;
+  double handLeftUntil_ = 0.0;
   std::string panel_;
   double panelSince_ = 0.0;
   std::string lastReport_;

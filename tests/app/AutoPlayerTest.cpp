@@ -18,6 +18,18 @@
 namespace orefield::test {
 namespace {
 
+// The buff and booster hooks write their debug lines at error level ("UseProp:OreGen", "添加 ...",
+// "移除 ...", "... 延长了 ...ms"); those are not failures.
+std::vector<std::string> RealErrors(const std::vector<std::string>& errors) {
+  std::vector<std::string> real;
+  for (const std::string& e : errors) {
+    const bool useProp = e.rfind("UseProp:", 0) == 0 && e.find(' ') == std::string::npos;
+    const bool buff = e.rfind("添加 ", 0) == 0 || e.rfind("移除 ", 0) == 0 || e.find(" 延长了 ") != std::string::npos;
+    if (!useProp && !buff) real.push_back(e);
+  }
+  return real;
+}
+
 /// The scripted player on the shipped level: it drives the game only through the touches a
 /// window would send, so each case checks what those touches reach.
 class AutoPlayerTest : public ShippedGameTest {
@@ -81,17 +93,23 @@ TEST_F(AutoPlayerTest, TheStickWalksTheWorkerToTheGuideLinesTargetInEveryDirecti
   EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
 }
 
-TEST_F(AutoPlayerTest, WithNothingToFollowTheStickRestsAndProgressIsReported) {
+// With neither a line nor a hand the player goes to earn: it walks to the vehicle's entry zone.
+TEST_F(AutoPlayerTest, WithNothingToFollowItGoesToEarnAndProgressIsReported) {
   Launch();
   // The board resumes the tutorial (and shows its line) up to 0.1 s after the loading popup has
   // gone; the test takes the line over only after that.
   te.Seconds(0.2);
   board().GuideCtrl->HideGuideLine();
   game::Models().Game().uiGuideCtrl->StopAllGuides();
-  const engine::Vector3 start = worker().position();
-  PlayUntil([] { return false; }, 11.0);
-  EXPECT_FALSE(player.stickHeld());
-  EXPECT_LT((worker().position() - start).Magnitude(), 0.05f);
+  const auto toEntry = [&] {
+    const engine::Vector3 d = board().CarInTrigger->transform()->position() - worker().position();
+    return engine::Vector2{d.x, d.z}.Magnitude();
+  };
+  const float before = toEntry();
+  PlayUntil([] { return false; }, 2.0);
+  EXPECT_TRUE(player.stickHeld());
+  EXPECT_LT(toEntry(), before - 1.0f);
+  PlayUntil([] { return false; }, 9.0);
   EXPECT_EQ(player.lastReport().rfind("autoplay: ", 0), 0u) << player.lastReport();
   EXPECT_NE(player.lastReport().find(", money "), std::string::npos) << player.lastReport();
 }
@@ -117,7 +135,8 @@ TEST_F(AutoPlayerTest, FromANewSaveItPlaysTheTutorialUpToTheAssistantsSite) {
   for (int32_t s : {10001, 10002, 10004, 10006, 10007, 10008, 10009, 10013, 10014}) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), s), seen.end()) << s << " never shown; steps: " << path;
   }
-  EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
+  const std::vector<std::string> errors = RealErrors(te.Errors());
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
