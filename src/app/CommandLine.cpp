@@ -80,6 +80,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       cl.screenshot = value();
       if (cl.screenshot.empty()) throw std::invalid_argument("--screenshot needs a file");
+    } else if (a == "--kill-at-frame") {
+      cl.killAtFrame = ParseNumber<int64_t>(a, value(), 1);
     } else if (a == "--autoplay") {
       cl.autoplay = true;
     } else if (a == "--help" || a == "-h") {
@@ -94,6 +96,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 const char* UsageText() {
   return "usage: orefield [--headless] [--frames N] [--seed S] [--clock T] [--data-dir DIR] [--analytics-log FILE]\n"
          "                [--language CODE] [--screenshot FILE] [--autoplay]\n"
+         "                [--kill-at-frame N]\n"
          "  --headless      run without a window (also the fallback when no display opens)\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed of the random source (headless runs are deterministic under it)\n"
@@ -106,7 +109,10 @@ const char* UsageText() {
          "  --screenshot FILE\n"
          "                  write a PNG of the window to FILE when the run ends (after --frames N)\n"
          "  --autoplay      a scripted player plays: it follows the tutorial's line and hands with\n"
-         "                  the stick and taps, and logs its progress\n";
+         "                  the stick and taps, and logs its progress\n"
+         "  --kill-at-frame N\n"
+         "                  end the process by SIGKILL right after frame N, as a crash or the system\n"
+         "                  would (for testing that saves survive)\n";
 }
 
 std::string DefaultDataDir() {

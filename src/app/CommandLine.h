@@ -30,6 +30,8 @@ struct CommandLine {
   std::string screenshot;
   /// The scripted player plays (AutoPlayer).
   bool autoplay = false;
+  /// The process kills itself (SIGKILL, nothing flushed) right after this frame.
+  std::optional<int64_t> killAtFrame;
   bool help = false;
 };
 

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     if (autoPlayer) autoPlayer->BeforeFrame();
     engine.Frame();
     ++frame;
+    if (cl.killAtFrame && frame == *cl.killAtFrame) std::raise(SIGKILL);
   }
   bool shotFailed = false;
   if (!cl.screenshot.empty()) {

@@ -7,7 +7,8 @@ namespace {
 
 TEST(CommandLine, ParsesEveryOption) {
   CommandLine cl = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x",
-                                     "--analytics-log", "/tmp/events.log", "--screenshot", "/tmp/shot.png", "--autoplay"});
+                                     "--analytics-log", "/tmp/events.log", "--screenshot", "/tmp/shot.png", "--autoplay",
+                                     "--kill-at-frame", "90"});
   EXPECT_TRUE(cl.headless);
   EXPECT_TRUE(cl.autoplay);
   ASSERT_TRUE(cl.frames.has_value());
@@ -17,6 +18,8 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(cl.dataDir, "/tmp/x");
   EXPECT_EQ(cl.analyticsLog, "/tmp/events.log");
   EXPECT_EQ(cl.screenshot, "/tmp/shot.png");
+  ASSERT_TRUE(cl.killAtFrame.has_value());
+  EXPECT_EQ(*cl.killAtFrame, 90);
 }
 
 TEST(CommandLine, ALanguageIsOneOfTheTwelveCodes) {
@@ -34,6 +37,7 @@ TEST(CommandLine, DefaultsRunWindowedForever) {
   EXPECT_FALSE(cl.seedGiven);
   EXPECT_EQ(cl.analyticsLog, "");
   EXPECT_FALSE(cl.autoplay);
+  EXPECT_FALSE(cl.killAtFrame.has_value());
 }
 
 TEST(CommandLine, TheClockIsAUtcTimeOrUnixMilliseconds) {
@@ -62,6 +66,7 @@ TEST(CommandLine, RejectsBadInput) {
       {{"--frames"}, "--frames needs a value"},
       {{"--frames", "-1"}, "at least 0"},
       {{"--frames", "12x"}, "got '12x'"},
+      {{"--kill-at-frame", "0"}, "at least 1"},
       {{"--seed", "4294967296"}, "--seed needs a whole number"},
       {{"--data-dir", ""}, "needs a folder"},
       {{"--analytics-log"}, "--analytics-log needs a value"},
