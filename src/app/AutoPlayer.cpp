@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
@@ -412,10 +415,21 @@ void AutoPlayer::ReleaseStick() {
 void AutoPlayer::Report() {
   nextReport_ = engine::Time::timeAsDouble() + reportEvery_;
   if (!game::Models().IsInited()) return;
-  char line[160];
-  std::snprintf(line, sizeof line, "autoplay: %.0f s, step %d, money %lld, level %d", engine::Time::timeAsDouble(),
-                game::Models().Storage().guideSubStep(), static_cast<long long>(game::Models().Currency().Money),
-                game::Models().Player().Level);
+  // Scene objects and resident memory, so a long run shows whether either keeps growing.
+  game::GameBoard* board = Board();
+  const size_t objects = board && board->gameObject()->scene() ? board->gameObject()->scene()->objectCount() : 0;
+  long residentKiB = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    long pages = 0;
+    long resident = 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) == 2) residentKiB = resident * (sysconf(_SC_PAGESIZE) / 1024);
+    std::fclose(statm);
+  }
+  char line[200];
+  std::snprintf(line, sizeof line, "autoplay: %.0f s, step %d, money %lld, level %d, objects %zu, memory %ld KiB",
+                engine::Time::timeAsDouble(), game::Models().Storage().guideSubStep(),
+                static_cast<long long>(game::Models().Currency().Money), game::Models().Player().Level, objects,
+                residentKiB);
   lastReport_ = line;
   engine::Log::Info("{}", lastReport_);
 }

@@ -17,7 +17,7 @@ if grep '\[error\]' "$work/out1.txt" | grep -Evq "$debug"; then
   echo "the run logged errors:"; grep '\[error\]' "$work/out1.txt" | grep -Ev "$debug" | head -20; exit 1
 fi
 grep 'autoplay: ' "$work/out1.txt" | tail -1
-if ! grep -Eq 'autoplay: .* step 99999, .* level ([3-9]|[1-9][0-9])$' "$work/out1.txt"; then
+if ! grep -Eq 'autoplay: .* step 99999, .* level ([3-9]|[1-9][0-9]),' "$work/out1.txt"; then
   echo "the scripted player never finished the tutorial at account level 3:"; grep 'autoplay: ' "$work/out1.txt" | tail -20; exit 1
 fi
 if ! cmp -s "$work/analytics1.log" "$work/analytics2.log"; then
