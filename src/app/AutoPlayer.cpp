@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -74,12 +75,20 @@ engine::Transform* FindDeep(engine::Transform& root, std::string_view name) {
   return nullptr;
 }
 
-// A sale point's money pile that holds money, if any.
-engine::Transform* WaitingMoney(game::GameBoard& board) {
+// The money piles of the two sale points (either may be missing).
+std::array<game::MoneyTrigger*, 2> SalePiles(game::GameBoard& board) {
+  std::array<game::MoneyTrigger*, 2> piles{};
+  size_t i = 0;
   for (engine::Component* point : {static_cast<engine::Component*>(board.SaleTrigger.Get()),
                                    static_cast<engine::Component*>(board.ProcessSaleTrigger.Get())}) {
-    if (!point) continue;
-    auto* pile = point->gameObject()->GetComponentInChildren<game::MoneyTrigger>(false);
+    piles[i++] = point ? point->gameObject()->GetComponentInChildren<game::MoneyTrigger>(false) : nullptr;
+  }
+  return piles;
+}
+
+// A sale point's money pile that holds money, if any.
+engine::Transform* WaitingMoney(game::GameBoard& board) {
+  for (game::MoneyTrigger* pile : SalePiles(board)) {
     if (pile && pile->addMoneyNum > 0) return pile->transform();
   }
   return nullptr;
@@ -88,10 +97,7 @@ engine::Transform* WaitingMoney(game::GameBoard& board) {
 // The money lying on the sale points' piles.
 int64_t PileMoney(game::GameBoard& board) {
   int64_t sum = 0;
-  for (engine::Component* point : {static_cast<engine::Component*>(board.SaleTrigger.Get()),
-                                   static_cast<engine::Component*>(board.ProcessSaleTrigger.Get())}) {
-    if (!point) continue;
-    auto* pile = point->gameObject()->GetComponentInChildren<game::MoneyTrigger>(false);
+  for (game::MoneyTrigger* pile : SalePiles(board)) {
     if (pile) sum += pile->addMoneyNum;
   }
   return sum;
