@@ -27,8 +27,10 @@ namespace orefield {
 /// is aboard) and lets go on arrival. When the line points nowhere, or at a build site the purse
 /// cannot pay yet, it earns as a person would: it drives out, drills rocks, vacuums the loose ore
 /// into the collect area, then on foot carries the pile to the sale point and picks up the money;
-/// it comes back to the line once the purse covers the site. Every `reportEvery` seconds of game
-/// time it logs the tutorial step, the money and the account level.
+/// it comes back to the line once the purse covers the site. A booster's pop-up is answered first,
+/// and screens left open with no hand in them are closed. Every `reportEvery` seconds of game time
+/// it logs the tutorial step, the money, the account level, the scene's objects and the resident
+/// memory.
 class AutoPlayer {
  public:
   /// The fingers it uses, apart from the mouse's.
