@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "BuildSettings.h"
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace platform::Network {
 
@@ -41,7 +41,7 @@ std::string NetworkExtensions::MD5EncrptWithSand(std::string_view body) {
 }
 
 std::string NetworkExtensions::CalculateMD5Hash(std::string_view input) {
-  return persistence::MD5Utils::Md5Encript(input);
+  return persistence::crypto::MD5Utils::Md5Encript(input);
 }
 
 std::vector<uint8_t> NetworkExtensions::GetUtfBytes(std::string_view str) {
