@@ -34,6 +34,8 @@
 #include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "framework/message/GameEvent.h"
+#include "framework/message/MessageManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIServices.h"
 #include "game/models/GameEnums.h"
@@ -144,8 +146,8 @@ class GameProcess {
   std::unique_ptr<engine::AudioSystem> audio_;
 };
 
-/// The level in full play: a save made by a first start (the tutorial done, every building
-/// finished, robots 1 to 4 hired), then the game started again on it, 500 loose items thrown
+/// The level in full play: a save made by a first start (the tutorial done, every field dug open,
+/// every building finished, robots 1 to 4 hired), then the game started again on it, 500 loose items thrown
 /// and the collect area kept fed. The save folder lies in memory (/dev/shm) unless `onDisk`.
 class LevelRun {
  public:
@@ -213,6 +215,10 @@ class LevelRun {
       for (const game::Ore* ore : root->gameObject()->GetComponentsInChildren<game::Ore>(false))
         rocks += ore->curHp > 0.0f ? 1 : 0;
     state.counters["rocks"] = rocks;
+    int open = 0;
+    for (int32_t field = 1; field <= static_cast<int32_t>(g.LevelOres.size()); ++field)
+      open += g.IsOreLevelUnlock(field);
+    state.counters["fields_open"] = open;
     state.counters["collect_area"] = static_cast<double>(g.collectAreaOres.size());
     if (engine::Window* w = game_->window()) {
       state.counters["draw_calls"] = w->worldStats().drawCalls;
@@ -230,6 +236,9 @@ class LevelRun {
     }
     game::GameModel& g = Models().Game();
     Models().Storage().SetguideSubStep(99999);
+    // Dug down to the last field, announced as an upgrade is: every field opens and saves its rocks.
+    Models().Storage().Setores_level(static_cast<int32_t>(g.LevelOres.size()));
+    framework::MessageManager::Instance().SendMessage(framework::GameEvent::UPGRADE_ATTR);
     for (game::BuildType b : {game::BuildType::Collect, game::BuildType::Sale, game::BuildType::CarUpgrade,
                               game::BuildType::Assistant, game::BuildType::PlayerUpgrade, game::BuildType::Process,
                               game::BuildType::ProcessSale, game::BuildType::Money, game::BuildType::NewLevel})
