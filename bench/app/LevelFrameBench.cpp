@@ -168,7 +168,12 @@ class LevelRun {
   }
 
   bool Is(bool rendered, bool onDisk) const { return rendered_ == rendered && onDisk_ == onDisk; }
-  const std::string& error() const { return error_; }
+  /// Why the scene is not what the benchmark's name says: a failed set-up or an engine error.
+  std::string error() const {
+    if (!error_.empty()) return error_;
+    const std::vector<std::string> errors = log_.Messages(engine::LogLevel::Error);
+    return errors.empty() ? std::string() : "the engine logged an error: " + errors.front();
+  }
   engine::Window* window() { return game_ ? game_->window() : nullptr; }
   void Frame() { game_->Frame(); }
 
@@ -284,6 +289,8 @@ class LevelRun {
     }
   }
 
+  // First made: the error lines of both starts are seen (and still printed).
+  engine::LogCapture log_{false};
   bool rendered_;
   bool onDisk_;
   std::string error_;
@@ -306,8 +313,8 @@ LevelRun* RunOf(bool rendered, bool onDisk) {
 
 void TimeFrames(benchmark::State& state, bool rendered, bool onDisk) {
   LevelRun* run = RunOf(rendered, onDisk);
-  if (!run->error().empty()) {
-    state.SkipWithError(run->error().c_str());
+  if (const std::string error = run->error(); !error.empty()) {
+    state.SkipWithError(error.c_str());
     return;
   }
   const int64_t paidBefore = LevelRun::Paid();
@@ -321,6 +328,7 @@ void TimeFrames(benchmark::State& state, bool rendered, bool onDisk) {
   }
   run->Count(state);
   state.counters["paid"] = static_cast<double>(LevelRun::Paid() - paidBefore);
+  if (const std::string error = run->error(); !error.empty()) state.SkipWithError(error.c_str());
 }
 
 // disk:0 keeps the save folder in memory: the frame's own work. disk:1 puts it on the disk, where a
