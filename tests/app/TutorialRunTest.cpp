@@ -16,11 +16,17 @@
 #include <vector>
 
 #include "ShippedGame.h"
+#include "app/AutoPlayer.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
 #include "game/screens/GameView.h"
+#include "game/screens/LevelUpVew.h"
+#include "game/screens/PropView.h"
+#include "game/screens/ViewPath.h"
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
@@ -109,10 +115,30 @@ class TutorialRunTest : public ShippedGameTest {
       if (target) return target.Get();
     return nullptr;
   }
+  /// Pop-ups that lie over the HUD (a booster on offer, a level-up) are closed, as a player would
+  /// before going on.
+  void AnswerPopUps() {
+    for (int round = 0; round < 4; ++round) {
+      engine::Button* close = nullptr;
+      if (auto* prop = dynamic_cast<screens::PropView*>(h.manager().GetViewComp(screens::ViewId::PropView)))
+        close = prop->_closeBtn.Get();
+      else if (auto* up = dynamic_cast<screens::LevelUpVew*>(h.manager().GetViewComp(screens::ViewId::LevelUpView)))
+        close = up->_closeBtn.Get();
+      if (!close) return;
+      h.ui().Click(*close->gameObject());
+      te.Seconds(0.5);
+    }
+  }
   /// Tap the hand's button through the raycast.
   bool TapHand() {
     engine::Transform* target = nullptr;
     if (!RunUntil([&] { return (target = Hand()) != nullptr; }, 5.0)) return false;
+    AnswerPopUps();
+    if (std::getenv("OREFIELD_TRACE_RUN")) {
+      engine::RaycastResult hit = h.ui().events().Raycast(h.ui().CenterOf(*target->gameObject()));
+      std::cerr << "tap " << target->gameObject()->name() << " hits " << (hit.isValid() ? hit.gameObject->name() : "-")
+                << " under " << (hit.isValid() && hit.gameObject->transform()->parent() ? hit.gameObject->transform()->parent()->gameObject()->name() : "-") << std::endl;
+    }
     const bool reached = h.ui().Click(*target->gameObject());
     te.Frames(3);
     return reached;
@@ -141,28 +167,19 @@ class TutorialRunTest : public ShippedGameTest {
     }
     return Step() != step;
   }
-  /// Vacuum loose items with the collector head until the step moves on.
-  bool CollectUntilStepLeaves(int32_t step) {
-    for (int tries = 0; tries < 40 && Step() == step; ++tries) {
-      game::OreItem* item = nullptr;
-      const auto& flying = Car().collectingItems;
-      for (const auto& i : Models().Game().oreItems)
-        if (i && std::find(flying.begin(), flying.end(), i) == flying.end()) item = i.Get();
-      if (std::getenv("OREFIELD_TRACE_RUN"))
-        std::cerr << "collect: items " << Models().Game().oreItems.size() << " head "
-                  << static_cast<int>(Car().headType) << " left " << Models().Game().guideCollectOreNum << " inCar "
-                  << Worker().inCar << std::endl;
-      if (!item) {
-        te.Seconds(0.5);
-        continue;
-      }
-      // The mouth is at the front: stop short of the item, facing it.
-      Vector3 ahead = Car().transform()->forward();
-      ahead.y = 0.0f;
-      const Vector3 at = item->transform()->position();
-      Put(Car(), Vector3{at.x, Car().transform()->position().y, at.z} - ahead * 2.0f);
-      te.Seconds(1.0);
+  /// The scripted player drives (through the stick, as a person would) for up to `seconds` of game
+  /// time while the main step stays `step`: for the stretches that are about driving and vacuuming.
+  bool AutoPlayWhile(int32_t step, double seconds) {
+    AutoPlayer player{1e9};
+    const double end = engine::Time::timeAsDouble() + seconds;
+    if (std::getenv("OREFIELD_TRACE_RUN")) std::cerr << "autoplay from " << engine::Time::timeAsDouble() << std::endl;
+    while (Step() == step && engine::Time::timeAsDouble() < end) {
+      player.BeforeFrame();
+      te.Frames(1);
     }
+    // The finger comes off the stick where it is (a release needs no particular point).
+    if (player.stickHeld()) engine::EventSystem::HostPointerUp({}, AutoPlayer::kStickFinger);
+    te.Frames(2);
     return Step() != step;
   }
   game::BuilderTrigger* Builder(game::BuildType type) {
@@ -183,6 +200,7 @@ class TutorialRunTest : public ShippedGameTest {
   /// One action of the player for the current step. False when the step has no action here.
   bool Play() {
     game::GameBoard& b = board();
+    AnswerPopUps();
     const int32_t step = Step();
     switch (step) {
       case 10001:
@@ -199,9 +217,12 @@ class TutorialRunTest : public ShippedGameTest {
       case 10011:
       case 10012:
       case 10017: return TapHand() && StepLeaves(step, 10.0);
-      case 10004: return CollectUntilStepLeaves(step);
-      case 10006:
+      case 10004: return AutoPlayWhile(step, 300.0);
       case 10023:
+      case 10024:
+      case 10025:
+      case 10026: return AutoPlayWhile(step, 600.0);
+      case 10006:
         return StandIn(Worker(), b.CollectArea->transform()->position(), [step] { return Step() != step; });
       case 10007:
         return StandIn(Worker(), b.SaleTrigger->transform()->position(), [step] { return Step() != step; });
@@ -240,9 +261,7 @@ TEST_F(TutorialRunTest, ANewSavePlaysThroughTheChainAndEachRestartResumesWhereTh
   ASSERT_EQ(PlayTo(10004), 10004);
   Restart(10004);
   EXPECT_EQ(Step(), 10001);
-  // The run reaches the vacuuming step again; its items are not yet collected headless (see
-  // CollectUntilStepLeaves), so the golden file ends here for now.
-  ASSERT_EQ(PlayTo(10004), 10004);
+  ASSERT_EQ(PlayTo(99999), 99999);
 
   const std::vector<std::string> events = GuideEvents();
   if (std::getenv("OREFIELD_REGEN_GOLDEN")) {
