@@ -1,6 +1,8 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdio>
 #include <string_view>
 
@@ -16,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/ViewInfo.h"
 #include "framework/ui/ViewBase.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
@@ -30,7 +33,9 @@
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
 #include "game/screens/GameView.h"
+#include "game/screens/DailyQuestView.h"
 #include "game/screens/PropView.h"
+#include "game/screens/TaskItem.h"
 #include "game/zones/BuilderTrigger.h"
 #include "game/zones/MoneyTrigger.h"
 #include "persistence/StorageModel.h"
@@ -39,6 +44,43 @@ namespace orefield {
 namespace {
 
 using engine::EventSystem;
+
+// The screens and pop-ups that lie over the HUD, pop-ups first: they take the taps of what lies under.
+constexpr const char* kPanels[] = {screens::ViewId::PropView,          screens::ViewId::LevelUpView,
+                                   screens::ViewId::UpgradeView,       screens::ViewId::AssistantView,
+                                   screens::ViewId::UnlockAreaView,    screens::ViewId::IndividuationView,
+                                   screens::ViewId::MapView,           screens::ViewId::DailyQuestView};
+
+bool IsPanel(std::string_view id) {
+  return std::find(std::begin(kPanels), std::end(kPanels), id) != std::end(kPanels);
+}
+
+// The open screen of `kPanels` that lies on top: pop-ups over panels over layers, among one kind
+// the newest. Null when none is open.
+const char* TopPanel() {
+  const framework::ViewInfo* top = nullptr;
+  for (const auto& info : framework::UIManager::Instance().showingList) {
+    if (info && IsPanel(info->ViewId) && (!top || info->ViewType >= top->ViewType)) top = info.get();
+  }
+  if (!top) return nullptr;
+  for (const char* id : kPanels) {
+    if (top->ViewId == id) return id;
+  }
+  return nullptr;
+}
+
+// Some hand of the screen guide points into the open screen `id`.
+bool HandInside(const char* id) {
+  game::UIGuideCtrl* guide = game::Models().IsInited() ? game::Models().Game().uiGuideCtrl.Get() : nullptr;
+  framework::ViewBase* view = framework::UIManager::Instance().GetViewComp(id);
+  if (!guide || !view) return false;
+  for (const auto& [target, item] : guide->activeGuides) {
+    for (const engine::Transform* t = target.Get(); t; t = t->parent()) {
+      if (t == view->transform()) return true;
+    }
+  }
+  return false;
+}
 
 game::GameBoard* Board() {
   if (!game::Models().IsInited()) return nullptr;
@@ -163,9 +205,12 @@ void AutoPlayer::BeforeFrame() {
     ReleaseStick();
     return;
   }
-  // A booster's pop-up lies over everything, the hands' buttons included: it is answered first.
-  if (framework::UIManager::Instance().IsShowing(screens::ViewId::PropView) && ClosePanel()) return;
-  if (TapGuideHand()) return;
+  // A screen or pop-up over the hand's button is answered first (the hand comes back when it has
+  // gone), unless the tutorial's cover keeps its buttons out of reach: then the hand goes first.
+  const char* top = TopPanel();
+  const bool handsFirst = !top || HandInside(top) || panelTaps_ >= kPanelTapsBeforeHands;
+  if (handsFirst && TapGuideHand()) return;
+  if (ClaimRewards()) return;
   if (ClosePanel()) return;
   Steer();
 }
@@ -203,41 +248,90 @@ bool AutoPlayer::TapGuideHand() {
   return false;
 }
 
+bool AutoPlayer::ClaimRewards() {
+  framework::UIManager& ui = framework::UIManager::Instance();
+  if (engine::Time::timeAsDouble() < claimRestUntil_) return false;
+  const char* top = TopPanel();
+  if (top && std::string_view(top) == screens::ViewId::DailyQuestView) {
+    framework::ViewBase* view = ui.GetViewComp(screens::ViewId::DailyQuestView);
+    if (!view) return false;
+    // A claimable row's button shows its red mark; the others lie under their masks.
+    for (screens::DailyQuestItem* row : view->gameObject()->GetComponentsInChildren<screens::DailyQuestItem>()) {
+      engine::Button* claim = row->_claimBtn.Get();
+      engine::Transform* red = claim ? claim->transform()->Find("Red") : nullptr;
+      if (red && red->gameObject()->activeInHierarchy()) return TapClaim(*claim->transform(), row->configItem.QuestID);
+    }
+    return false;
+  }
+  // Over an open screen or pop-up the HUD is out of reach.
+  if (top) return false;
+  auto* hud = dynamic_cast<game::GameView*>(ui.GetViewComp(screens::ViewId::Game));
+  if (!hud) return false;
+  if (engine::GameObject* tasks = hud->_taskContent.Get(); tasks && tasks->activeInHierarchy()) {
+    for (screens::TaskItem* row : tasks->GetComponentsInChildren<screens::TaskItem>()) {
+      engine::Button* claim = row->_claimBtn.Get();
+      if (claim && claim->gameObject()->activeInHierarchy()) return TapClaim(*claim->transform(), row->saveMode.Id);
+    }
+  }
+  engine::Transform* quests = hud->transform()->Find("top/btn_2");
+  engine::Transform* red = quests ? quests->Find("red") : nullptr;
+  if (red && red->gameObject()->activeInHierarchy()) return TapClaim(*quests, 0);
+  return false;
+}
+
+bool AutoPlayer::TapClaim(engine::Transform& button, int32_t what) {
+  auto* rect = button.gameObject()->GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  if (claimTarget_.Get() != &button || claimWhat_ != what) {
+    claimTarget_ = engine::Ref<engine::Transform>(&button);
+    claimWhat_ = what;
+    claimTaps_ = 0;
+  }
+  if (claimTaps_ >= kClaimTapsBeforeLeaving) {
+    claimTaps_ = 0;
+    claimRestUntil_ = engine::Time::timeAsDouble() + kClaimRestSeconds;
+    return false;
+  }
+  const int before = taps_;
+  ReleaseStick();
+  Tap(*rect);
+  if (taps_ != before) ++claimTaps_;
+  return true;
+}
+
 bool AutoPlayer::ClosePanel() {
   framework::UIManager& ui = framework::UIManager::Instance();
   const double now = engine::Time::timeAsDouble();
-  // Pop-ups first: they lie over the panels and take their taps.
-  for (const char* id : {screens::ViewId::PropView, screens::ViewId::LevelUpView, screens::ViewId::UpgradeView,
-                         screens::ViewId::AssistantView, screens::ViewId::UnlockAreaView,
-                         screens::ViewId::IndividuationView, screens::ViewId::MapView,
-                         screens::ViewId::DailyQuestView}) {
-    if (!ui.IsShowing(id)) {
-      if (panel_ == id) panel_.clear();
-      continue;
-    }
-    // A hand may still be on its way into a panel that has just opened: look a while first.
-    if (panel_ != id) {
-      panel_ = id;
-      panelSince_ = now;
-    }
-    if (now - panelSince_ < kPanelGrace) return false;
-    framework::ViewBase* view = ui.GetViewComp(id);
-    engine::Transform* close = nullptr;
-    if (auto* prop = dynamic_cast<screens::PropView*>(view)) {
-      // A booster on offer is taken (its advertisement); if the screen stays, it is declined.
-      engine::Button* b = now - panelSince_ < 2 * kPanelGrace ? prop->_adBtn.Get() : prop->_closeBtn.Get();
-      close = b ? b->transform() : nullptr;
-    } else if (view) {
-      close = FindDeep(*view->transform(), "btn_close");
-    }
-    if (!close || !close->gameObject()->activeInHierarchy()) continue;
-    auto* rect = close->gameObject()->GetComponent<engine::RectTransform>();
-    if (!rect) continue;
-    ReleaseStick();
-    Tap(*rect);
-    return true;
+  // Only the screen on top takes a tap; the ones under it wait their turn.
+  const char* id = TopPanel();
+  if (!id) {
+    panel_.clear();
+    return false;
   }
-  return false;
+  // A hand may still be on its way into a panel that has just opened: look a while first.
+  if (panel_ != id) {
+    panel_ = id;
+    panelSince_ = now;
+    panelTaps_ = 0;
+  }
+  if (now - panelSince_ < kPanelGrace) return false;
+  framework::ViewBase* view = ui.GetViewComp(id);
+  engine::Transform* close = nullptr;
+  if (auto* prop = dynamic_cast<screens::PropView*>(view)) {
+    // A booster on offer is taken (its advertisement); if the screen stays, it is declined.
+    engine::Button* b = now - panelSince_ < 2 * kPanelGrace ? prop->_adBtn.Get() : prop->_closeBtn.Get();
+    close = b ? b->transform() : nullptr;
+  } else if (view) {
+    close = FindDeep(*view->transform(), "btn_close");
+  }
+  if (!close || !close->gameObject()->activeInHierarchy()) return false;
+  auto* rect = close->gameObject()->GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  ReleaseStick();
+  const int before = taps_;
+  Tap(*rect);
+  if (taps_ != before) ++panelTaps_;
+  return true;
 }
 
 void AutoPlayer::Tap(engine::RectTransform& rect) {

@@ -44,6 +44,9 @@ class AutoPlayer {
   /// `kAsideSeconds` and comes at it again.
   static constexpr double kStuckSeconds = 12.0;
   static constexpr double kAsideSeconds = 1.0;
+  /// A booster pop-up still open after this many taps on it is out of reach (under the tutorial's
+  /// cover): the hands go first.
+  static constexpr int kPanelTapsBeforeHands = 6;
   /// A zone's panel with no hand in it this long after it opened is closed.
   static constexpr double kPanelGrace = 3.0;
   /// While earning, the worker leaves the vehicle to carry the collect area's pile once it holds
@@ -52,6 +55,9 @@ class AutoPlayer {
   /// A hand tapped this often (20 s of taps) without going is left alone for `kHandLeaveSeconds`.
   static constexpr int kHandTapsBeforeLeaving = 40;
   static constexpr double kHandLeaveSeconds = 60.0;
+  /// A claim button still there after this many taps is covered or refuses: claims rest a while.
+  static constexpr int kClaimTapsBeforeLeaving = 4;
+  static constexpr double kClaimRestSeconds = 60.0;
   /// This much money on the sale piles is worth getting out of the vehicle for.
   static constexpr int64_t kFetchMoneyAt = 30;
   /// Closer than this to a rock, the vehicle counts as drilling it, however long that takes.
@@ -70,6 +76,13 @@ class AutoPlayer {
 
  private:
   bool TapGuideHand();
+  /// A finished task's claim button on the HUD's task panel is tapped; a claimable daily quest
+  /// (the quest button's red dot) is claimed on the quest screen, opened by its button.
+  bool ClaimRewards();
+  /// Taps a claim button unless it has been tapped `kClaimTapsBeforeLeaving` times without going;
+  /// then claims rest for `kClaimRestSeconds`.
+  /// `what` tells apart the claims one reused row shows in turn.
+  bool TapClaim(engine::Transform& button, int32_t what);
   /// A panel a zone opened, with no hand pointing into it, is closed by its close button.
   bool ClosePanel();
   void Tap(engine::RectTransform& rect);
@@ -102,8 +115,13 @@ class AutoPlayer {
   engine::Ref<engine::Transform> handTarget_;
   int handTaps_ = 0;
   double handLeftUntil_ = 0.0;
+  engine::Ref<engine::Transform> claimTarget_;
+  int32_t claimWhat_ = 0;
+  int claimTaps_ = 0;
+  double claimRestUntil_ = 0.0;
   std::string panel_;
   double panelSince_ = 0.0;
+  int panelTaps_ = 0;
   std::string lastReport_;
 };
 

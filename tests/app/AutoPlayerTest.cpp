@@ -10,6 +10,9 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Time.h"
 #include "game/guide/UIGuideCtrl.h"
+#include "game/models/CurrencyModel.h"
+#include "game/models/DailyQuestModel.h"
+#include "game/models/TaskModel.h"
 #include "persistence/StorageModel.h"
 #include "game/screens/GameView.h"
 #include "game/world/GuideCtrl.h"
@@ -112,6 +115,40 @@ TEST_F(AutoPlayerTest, WithNothingToFollowItGoesToEarnAndProgressIsReported) {
   PlayUntil([] { return false; }, 9.0);
   EXPECT_EQ(player.lastReport().rfind("autoplay: ", 0), 0u) << player.lastReport();
   EXPECT_NE(player.lastReport().find(", money "), std::string::npos) << player.lastReport();
+}
+
+// A finished main task is claimed by its button on the HUD's task panel; a claimable daily quest
+// through the quest button and its screen, which is closed afterwards.
+TEST_F(AutoPlayerTest, ItClaimsAFinishedTaskAndADailyQuestThroughTheirButtons) {
+  Launch();
+  te.Seconds(0.2);
+  board().GuideCtrl->HideGuideLine();
+  game::Models().Game().uiGuideCtrl->StopAllGuides();
+  auto& models = game::Models();
+  // Past the step that shows the quest button, with tasks unlocked and the first one done.
+  models.Storage().SetguideSubStep(10010);
+  models.Storage().SetIsTaskUnlcok(true);
+  models.Task().CheckTask();
+  models.Task().DoTask(1, 1001);
+  models.DailyQuest().DoTask(1, 1);
+  ASSERT_TRUE(models.DailyQuest().CanClaim(1));
+  auto* hud = dynamic_cast<game::GameView*>(h.manager().GetViewComp("Game"));
+  ASSERT_NE(hud, nullptr);
+  hud->UpdateTask();
+  hud->UpdateDailyQuestBtn();
+  hud->UpdateDailyQuestReddot();
+  const auto taskState = [&] {
+    const game::TaskSaveModel* task = models.Task().GetTaskSaveModel(1001);
+    return task ? task->State : -1;
+  };
+  ASSERT_EQ(taskState(), 1) << "the task is finished, not claimed";
+  const int64_t money = models.Currency().Money;
+  EXPECT_TRUE(PlayUntil([&] { return taskState() == 2 && models.DailyQuest().IsClaimed(1); }, 10.0))
+      << "task state " << taskState() << ", quest claimed " << models.DailyQuest().IsClaimed(1);
+  EXPECT_GT(models.Currency().Money, money) << "the quest's reward is paid";
+  EXPECT_TRUE(PlayUntil([&] { return !h.manager().IsShowing("DailyQuestView"); }, 10.0)) << "the quest screen stays open";
+  const std::vector<std::string> errors = RealErrors(te.Errors());
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // A new save played through touches alone: the worker boards, the vehicle drills the rocks the line
