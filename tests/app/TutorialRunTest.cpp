@@ -395,8 +395,13 @@ TEST_F(TutorialRunTest, ANewSavePlaysToTheEndWithItsSideStepsAndEachRestartResum
 
   ASSERT_EQ(PlayTo(10010), 10010);
   ASSERT_NO_FATAL_FAILURE(Restart(10010, 10010));
-  // The free upgrades go on where they were: the panel opens again with the second row's hand.
-  EXPECT_TRUE(RunUntil([&] { return h.manager().IsShowing(screens::ViewId::UpgradeView) && Hand("btn_free"); }, 10.0));
+  // The free upgrades go on where they were: the panel opens again with the hand on the second
+  // row's free button.
+  EXPECT_TRUE(RunUntil([&] {
+    auto* panel = dynamic_cast<screens::UpgradeView*>(h.manager().GetViewComp(screens::ViewId::UpgradeView));
+    const screens::UpgradeItem* row = panel ? panel->ShownRow(1) : nullptr;
+    return row && row->_freeBtn && Hand() == row->_freeBtn->transform();
+  }, 10.0));
 
   ASSERT_EQ(PlayTo(10017), 10017);
   ASSERT_NO_FATAL_FAILURE(Restart(10017, 10016));
