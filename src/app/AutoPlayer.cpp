@@ -164,7 +164,7 @@ void AutoPlayer::BeforeFrame() {
     return;
   }
   // A booster's pop-up lies over everything, the hands' buttons included: it is answered first.
-  if (framework::UIManager::Instance().IsShowing(screens::ViewId::PropView) && ClosePanel()) return;
+  if (framework::UIManager::Instance().IsShowing(game::screens::ViewId::PropView) && ClosePanel()) return;
   if (TapGuideHand()) return;
   if (ClosePanel()) return;
   Steer();
@@ -207,10 +207,10 @@ bool AutoPlayer::ClosePanel() {
   framework::UIManager& ui = framework::UIManager::Instance();
   const double now = engine::Time::timeAsDouble();
   // Pop-ups first: they lie over the panels and take their taps.
-  for (const char* id : {screens::ViewId::PropView, screens::ViewId::LevelUpView, screens::ViewId::UpgradeView,
-                         screens::ViewId::AssistantView, screens::ViewId::UnlockAreaView,
-                         screens::ViewId::IndividuationView, screens::ViewId::MapView,
-                         screens::ViewId::DailyQuestView}) {
+  for (const char* id : {game::screens::ViewId::PropView, game::screens::ViewId::LevelUpView,
+                         game::screens::ViewId::UpgradeView, game::screens::ViewId::AssistantView,
+                         game::screens::ViewId::UnlockAreaView, game::screens::ViewId::IndividuationView,
+                         game::screens::ViewId::MapView, game::screens::ViewId::DailyQuestView}) {
     if (!ui.IsShowing(id)) {
       if (panel_ == id) panel_.clear();
       continue;
@@ -223,7 +223,7 @@ bool AutoPlayer::ClosePanel() {
     if (now - panelSince_ < kPanelGrace) return false;
     framework::ViewBase* view = ui.GetViewComp(id);
     engine::Transform* close = nullptr;
-    if (auto* prop = dynamic_cast<screens::PropView*>(view)) {
+    if (auto* prop = dynamic_cast<game::screens::PropView*>(view)) {
       // A booster on offer is taken (its advertisement); if the screen stays, it is declined.
       engine::Button* b = now - panelSince_ < 2 * kPanelGrace ? prop->_adBtn.Get() : prop->_closeBtn.Get();
       close = b ? b->transform() : nullptr;
@@ -329,7 +329,8 @@ engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
     if (const game::OreItem* item = ref.Get()) (IsProcessed(item->oreType) ? carryingProcessed : carryingRaw) = true;
   }
   const bool crystalOffered = [] {
-    auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Game));
+    auto* hud =
+        dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(game::screens::ViewId::Game));
     return hud && hud->btn_crystal && hud->btn_crystal->gameObject()->activeInHierarchy();
   }();
   engine::Transform* item = NearestLooseOre(board, *car->transform());
@@ -371,7 +372,7 @@ engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
 }
 
 bool AutoPlayer::TapHud(std::string_view button) {
-  auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Game));
+  auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(game::screens::ViewId::Game));
   if (!hud) return false;
   engine::Button* b = button == "btn_home"      ? hud->btn_home.Get()
                       : button == "btn_collect" ? hud->btn_collect.Get()
