@@ -1,6 +1,10 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <limits>
+#include <vector>
 #include <cstdio>
 #include <string_view>
 
@@ -15,7 +19,9 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/ViewInfo.h"
 #include "framework/ui/ViewBase.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
@@ -29,16 +35,65 @@
 #include "game/world/OreItem.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
+#include "game/world/PropTrigger.h"
 #include "game/screens/GameView.h"
+#include "game/screens/AssistantView.h"
+#include "game/screens/DailyQuestView.h"
 #include "game/screens/PropView.h"
+#include "game/screens/TaskItem.h"
+#include "game/screens/UnlockAreaView.h"
+#include "game/screens/UpgradeView.h"
+#include "game/zones/AssistantTrigger.h"
 #include "game/zones/BuilderTrigger.h"
+#include "game/zones/CarUpgradeTrigger.h"
 #include "game/zones/MoneyTrigger.h"
+#include "game/zones/PlayerUpgradeTrigger.h"
+#include "game/zones/ProcessUpgradeTrigger.h"
+#include "game/zones/StayTriggerComp.h"
+#include "game/zones/UnlockAreaTrigger.h"
 #include "persistence/StorageModel.h"
 
 namespace orefield {
 namespace {
 
 using engine::EventSystem;
+
+// The screens and pop-ups that lie over the HUD, pop-ups first: they take the taps of what lies under.
+constexpr const char* kPanels[] = {game::screens::ViewId::PropView,       game::screens::ViewId::LevelUpView,
+                                   game::screens::ViewId::UpgradeView,    game::screens::ViewId::AssistantView,
+                                   game::screens::ViewId::UnlockAreaView, game::screens::ViewId::IndividuationView,
+                                   game::screens::ViewId::MapView,        game::screens::ViewId::DailyQuestView};
+
+bool IsPanel(std::string_view id) {
+  return std::find(std::begin(kPanels), std::end(kPanels), id) != std::end(kPanels);
+}
+
+// The open screen of `kPanels` that lies on top: pop-ups over panels over layers, among one kind
+// the newest. Null when none is open.
+const char* TopPanel() {
+  const framework::ViewInfo* top = nullptr;
+  for (const auto& info : framework::UIManager::Instance().showingList) {
+    if (info && IsPanel(info->ViewId) && (!top || info->ViewType >= top->ViewType)) top = info.get();
+  }
+  if (!top) return nullptr;
+  for (const char* id : kPanels) {
+    if (top->ViewId == id) return id;
+  }
+  return nullptr;
+}
+
+// Some hand of the screen guide points into the open screen `id`.
+bool HandInside(const char* id) {
+  game::UIGuideCtrl* guide = game::Models().IsInited() ? game::Models().Game().uiGuideCtrl.Get() : nullptr;
+  framework::ViewBase* view = framework::UIManager::Instance().GetViewComp(id);
+  if (!guide || !view) return false;
+  for (const auto& [target, item] : guide->activeGuides) {
+    for (const engine::Transform* t = target.Get(); t; t = t->parent()) {
+      if (t == view->transform()) return true;
+    }
+  }
+  return false;
+}
 
 game::GameBoard* Board() {
   if (!game::Models().IsInited()) return nullptr;
@@ -140,6 +195,120 @@ game::Ore* NearestRock(const engine::Transform& from, bool crystalOffered,
   return best;
 }
 
+
+// With the field mined out, a booster on the map is worth the walk: one of them grows the rocks
+// again.
+engine::Transform* NearestProp(const engine::Transform& from) {
+  engine::Transform* best = nullptr;
+  float bestDistance = 0.0f;
+  for (const auto& ref : game::Models().Game().Props) {
+    const game::PropTrigger* prop = ref.Get();
+    if (!prop || !prop->gameObject()->activeInHierarchy()) continue;
+    const float d = (prop->transform()->position() - from.position()).SqrMagnitude();
+    if (!best || d < bestDistance) {
+      best = prop->transform();
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// The shops, in the order a person tries them when several are worth a visit.
+enum Shop { kArea = 0, kVehicle, kWorker, kConverter, kOffice };
+
+// The first zone of a kind below a board object, if any.
+template <typename Zone, typename Holder>
+engine::Component* ZoneUnder(const engine::Ref<Holder>& holder) {
+  return holder ? holder->gameObject()->template GetComponentInChildren<Zone>() : nullptr;
+}
+
+// The zone a shop's screen opens from, while it stands (a building not built yet has none).
+engine::Transform* ShopZone(game::GameBoard& board, int shop) {
+  engine::Component* zone = shop == kArea        ? ZoneUnder<game::UnlockAreaTrigger>(board.oreLevels)
+                            : shop == kVehicle   ? ZoneUnder<game::CarUpgradeTrigger>(board.BuildCarUpgrade)
+                            : shop == kWorker    ? board.PlayerUpgradeTrigger.Get()
+                            : shop == kConverter ? ZoneUnder<game::ProcessUpgradeTrigger>(board.BuildProcess)
+                                                 : ZoneUnder<game::AssistantTrigger>(board.BuildAssistant);
+  return Shown(zone);
+}
+
+// One thing a shop's screen sells for money: its button, its price and whether the purse covers it.
+struct Offer {
+  engine::Transform* button = nullptr;
+  int64_t price = 0;
+  bool affordable = false;
+};
+
+bool Active(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+
+// The price a button's label shows ("300", "1.5K", "2M"); -1 when it shows none.
+int64_t LabelPrice(engine::GameObject* label) {
+  auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+  if (!text) return -1;
+  int64_t whole = -1;
+  int64_t fraction = 0;
+  int64_t scale = 1;
+  bool afterPoint = false;
+  for (char c : text->text()) {
+    if (c >= '0' && c <= '9') {
+      if (afterPoint) {
+        fraction = fraction * 10 + (c - '0');
+        scale *= 10;
+      } else {
+        whole = (whole < 0 ? 0 : whole * 10) + (c - '0');
+      }
+    } else if (c == '.' && whole >= 0) {
+      afterPoint = true;
+    } else if ((c == 'K' || c == 'M') && whole >= 0) {
+      const int64_t unit = c == 'K' ? 1000 : 1000000;
+      return whole * unit + fraction * unit / scale;
+    }
+  }
+  return whole;
+}
+
+// The shop whose screen is on top, and what it sells; -1 when the top screen is no shop.
+int OpenShop(const char* top, std::vector<Offer>& offers) {
+  if (!top) return -1;
+  framework::ViewBase* view = framework::UIManager::Instance().GetViewComp(top);
+  if (auto* area = dynamic_cast<game::screens::UnlockAreaView*>(view)) {
+    if (!Active(area->_maxGo.Get()) && area->_cashBtn)
+      offers.push_back({area->_cashBtn->transform(), area->cost, Active(area->_cashBtn->gameObject())});
+    return kArea;
+  }
+  if (auto* upgrades = dynamic_cast<game::screens::UpgradeView*>(view)) {
+    for (const auto& ref : upgrades->items) {
+      game::screens::UpgradeItem* row = ref.Get();
+      if (!row || !row->gameObject()->activeInHierarchy() || !row->_cashBtn) continue;
+      const bool cash = Active(row->_cashBtn->gameObject());
+      if (cash || Active(row->_cashGrayGo.Get())) offers.push_back({row->_cashBtn->transform(), row->cost, cash});
+    }
+    return upgrades->upgradeTyp == game::UpgradeType::Vehicle  ? kVehicle
+           : upgrades->upgradeTyp == game::UpgradeType::Player ? kWorker
+                                                               : kConverter;
+  }
+  if (auto* office = dynamic_cast<game::screens::AssistantView*>(view)) {
+    for (const auto& ref : office->items) {
+      game::screens::AssistantItem* row = ref.Get();
+      if (!row || !row->gameObject()->activeInHierarchy()) continue;
+      engine::GameObject* hire = row->LockChild("BtnHire");
+      engine::GameObject* short_ = row->LockChild("BtnHireHide");
+      if (Active(hire)) offers.push_back({hire->transform(), LabelPrice(row->LockChild("BtnHire/CashText")), true});
+      else if (Active(short_)) offers.push_back({hire ? hire->transform() : nullptr, LabelPrice(row->LockChild("BtnHireHide/CashText")), false});
+    }
+    return kOffice;
+  }
+  return -1;
+}
+
+// What a shop's thing may cost to be bought now. The next dig area brings new rocks: while its
+// price is known, the other shops spend only from what lies above it.
+int64_t Budget(int shop, int64_t money, int64_t areaPrice) {
+  if (shop == kArea) return money;
+  const bool saving = areaPrice > 0 && areaPrice != std::numeric_limits<int64_t>::max();
+  return (saving ? std::max<int64_t>(money - areaPrice, 0) : money) / AutoPlayer::kSpendShare;
+}
+
 }  // namespace
 
 engine::Transform* AutoPlayer::NearestLooseOre(game::GameBoard& /*board*/, const engine::Transform& from) const {
@@ -163,9 +332,13 @@ void AutoPlayer::BeforeFrame() {
     ReleaseStick();
     return;
   }
-  // A booster's pop-up lies over everything, the hands' buttons included: it is answered first.
-  if (framework::UIManager::Instance().IsShowing(game::screens::ViewId::PropView) && ClosePanel()) return;
-  if (TapGuideHand()) return;
+  // A screen or pop-up over the hand's button is answered first (the hand comes back when it has
+  // gone), unless the tutorial's cover keeps its buttons out of reach: then the hand goes first.
+  const char* top = TopPanel();
+  const bool handsFirst = !top || HandInside(top) || panelTaps_ >= kPanelTapsBeforeHands;
+  if (handsFirst && TapGuideHand()) return;
+  if (ClaimRewards()) return;
+  if (Buy()) return;
   if (ClosePanel()) return;
   Steer();
 }
@@ -203,41 +376,91 @@ bool AutoPlayer::TapGuideHand() {
   return false;
 }
 
+bool AutoPlayer::ClaimRewards() {
+  framework::UIManager& ui = framework::UIManager::Instance();
+  if (engine::Time::timeAsDouble() < claimRestUntil_) return false;
+  const char* top = TopPanel();
+  if (top && std::string_view(top) == game::screens::ViewId::DailyQuestView) {
+    framework::ViewBase* view = ui.GetViewComp(game::screens::ViewId::DailyQuestView);
+    if (!view) return false;
+    // A claimable row's button shows its red mark; the others lie under their masks.
+    for (game::screens::DailyQuestItem* row :
+         view->gameObject()->GetComponentsInChildren<game::screens::DailyQuestItem>()) {
+      engine::Button* claim = row->_claimBtn.Get();
+      engine::Transform* red = claim ? claim->transform()->Find("Red") : nullptr;
+      if (red && red->gameObject()->activeInHierarchy()) return TapClaim(*claim->transform(), row->configItem.QuestID);
+    }
+    return false;
+  }
+  // Over an open screen or pop-up the HUD is out of reach.
+  if (top) return false;
+  auto* hud = dynamic_cast<game::GameView*>(ui.GetViewComp(game::screens::ViewId::Game));
+  if (!hud) return false;
+  if (engine::GameObject* tasks = hud->_taskContent.Get(); tasks && tasks->activeInHierarchy()) {
+    for (game::screens::TaskItem* row : tasks->GetComponentsInChildren<game::screens::TaskItem>()) {
+      engine::Button* claim = row->_claimBtn.Get();
+      if (claim && claim->gameObject()->activeInHierarchy()) return TapClaim(*claim->transform(), row->saveMode.Id);
+    }
+  }
+  engine::Transform* quests = hud->transform()->Find("top/btn_2");
+  engine::Transform* red = quests ? quests->Find("red") : nullptr;
+  if (red && red->gameObject()->activeInHierarchy()) return TapClaim(*quests, 0);
+  return false;
+}
+
+bool AutoPlayer::TapClaim(engine::Transform& button, int32_t what) {
+  auto* rect = button.gameObject()->GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  if (claimTarget_.Get() != &button || claimWhat_ != what) {
+    claimTarget_ = engine::Ref<engine::Transform>(&button);
+    claimWhat_ = what;
+    claimTaps_ = 0;
+  }
+  if (claimTaps_ >= kClaimTapsBeforeLeaving) {
+    claimTaps_ = 0;
+    claimRestUntil_ = engine::Time::timeAsDouble() + kClaimRestSeconds;
+    return false;
+  }
+  const int before = taps_;
+  ReleaseStick();
+  Tap(*rect);
+  if (taps_ != before) ++claimTaps_;
+  return true;
+}
+
 bool AutoPlayer::ClosePanel() {
   framework::UIManager& ui = framework::UIManager::Instance();
   const double now = engine::Time::timeAsDouble();
-  // Pop-ups first: they lie over the panels and take their taps.
-  for (const char* id : {game::screens::ViewId::PropView, game::screens::ViewId::LevelUpView,
-                         game::screens::ViewId::UpgradeView, game::screens::ViewId::AssistantView,
-                         game::screens::ViewId::UnlockAreaView, game::screens::ViewId::IndividuationView,
-                         game::screens::ViewId::MapView, game::screens::ViewId::DailyQuestView}) {
-    if (!ui.IsShowing(id)) {
-      if (panel_ == id) panel_.clear();
-      continue;
-    }
-    // A hand may still be on its way into a panel that has just opened: look a while first.
-    if (panel_ != id) {
-      panel_ = id;
-      panelSince_ = now;
-    }
-    if (now - panelSince_ < kPanelGrace) return false;
-    framework::ViewBase* view = ui.GetViewComp(id);
-    engine::Transform* close = nullptr;
-    if (auto* prop = dynamic_cast<game::screens::PropView*>(view)) {
-      // A booster on offer is taken (its advertisement); if the screen stays, it is declined.
-      engine::Button* b = now - panelSince_ < 2 * kPanelGrace ? prop->_adBtn.Get() : prop->_closeBtn.Get();
-      close = b ? b->transform() : nullptr;
-    } else if (view) {
-      close = FindDeep(*view->transform(), "btn_close");
-    }
-    if (!close || !close->gameObject()->activeInHierarchy()) continue;
-    auto* rect = close->gameObject()->GetComponent<engine::RectTransform>();
-    if (!rect) continue;
-    ReleaseStick();
-    Tap(*rect);
-    return true;
+  // Only the screen on top takes a tap; the ones under it wait their turn.
+  const char* id = TopPanel();
+  if (!id) {
+    panel_.clear();
+    return false;
   }
-  return false;
+  // A hand may still be on its way into a panel that has just opened: look a while first.
+  if (panel_ != id) {
+    panel_ = id;
+    panelSince_ = now;
+    panelTaps_ = 0;
+  }
+  if (now - panelSince_ < kPanelGrace) return false;
+  framework::ViewBase* view = ui.GetViewComp(id);
+  engine::Transform* close = nullptr;
+  if (auto* prop = dynamic_cast<game::screens::PropView*>(view)) {
+    // A booster on offer is taken (its advertisement); if the screen stays, it is declined.
+    engine::Button* b = now - panelSince_ < 2 * kPanelGrace ? prop->_adBtn.Get() : prop->_closeBtn.Get();
+    close = b ? b->transform() : nullptr;
+  } else if (view) {
+    close = FindDeep(*view->transform(), "btn_close");
+  }
+  if (!close || !close->gameObject()->activeInHierarchy()) return false;
+  auto* rect = close->gameObject()->GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  ReleaseStick();
+  const int before = taps_;
+  Tap(*rect);
+  if (taps_ != before) ++panelTaps_;
+  return true;
 }
 
 void AutoPlayer::Tap(engine::RectTransform& rect) {
@@ -271,7 +494,13 @@ void AutoPlayer::Steer() {
   const bool collectLine = board.CollectArea && target == board.CollectArea->transform();
   lineWantsCollect_ = collectLine;
   if (collectLine && game::Models().Game().collectAreaOres.empty()) target = nullptr;
+  if (!target && game::Models().Storage().guideSubStep() == 99999) target = ShopTarget(board);
   if (!target || SiteBeyondPurse(*target)) target = EarnTarget(board);
+  // A line at a building leads to its zone: a person stands on the pad, not at the building's middle.
+  if (target) {
+    auto* zone = target->gameObject()->GetComponentInChildren<game::StayTriggerComp>();
+    if (zone && zone->transform() != target) target = zone->transform();
+  }
   // Loose ore that could not be reached after stepping aside twice lies out of reach: the nearest
   // other piece is taken instead.
   if (target && given_up_.count(engine::Ref<engine::Transform>(target)) &&
@@ -356,7 +585,7 @@ engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
       if (car->headType != game::CarHeadType::Collect && TapHud("btn_collect")) return nullptr;
       return item;
     }
-    if (!rock) return nullptr;
+    if (!rock) return NearestProp(*car->transform());
     const game::CarHeadType head = rock->isCrystal ? game::CarHeadType::Crystal : game::CarHeadType::Drill;
     if (car->headType != head && TapHud(rock->isCrystal ? "btn_crystal" : "btn_drill")) return nullptr;
     return rock->transform();
@@ -367,7 +596,7 @@ engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
   }
   if (!g.collectAreaOres.empty() && (earnOnFoot_ || fieldEmpty)) return Shown(board.CollectArea.Get());
   earnOnFoot_ = false;
-  if (fieldEmpty) return nullptr;
+  if (fieldEmpty) return NearestProp(*worker->transform());
   return Shown(board.CarInTrigger.Get());
 }
 
@@ -384,6 +613,65 @@ bool AutoPlayer::TapHud(std::string_view button) {
   ReleaseStick();
   Tap(*rect);
   return true;
+}
+
+engine::Transform* AutoPlayer::ShopTarget(game::GameBoard& board) {
+  game::PlayerCtrl* worker = board.PlayerCtrl.Get();
+  // Ore in the hands or a pile to carry comes first.
+  if (!worker || !worker->carryOre.empty() || earnOnFoot_) return nullptr;
+  const double now = engine::Time::timeAsDouble();
+  const int64_t money = game::Models().Currency().Money;
+  if (shopping_ >= 0) {
+    engine::Transform* zone = ShopZone(board, shopping_);
+    if (zone && now - shopSince_ < kShopGiveUpSeconds) return zone;
+    if (zone) shopAgainAt_[shopping_] = now + kShopAgainSeconds;
+    shopping_ = -1;
+  }
+  // The cheapest shop worth a visit: one never looked at, or one with something the budget allows.
+  const int64_t areaPrice = ShopZone(board, kArea) ? shopPrice_[kArea] : 0;
+  int best = -1;
+  int64_t bestPrice = 0;
+  for (int shop = 0; shop < kShops; ++shop) {
+    if (now < shopAgainAt_[shop] || !ShopZone(board, shop)) continue;
+    const int64_t price = shopPrice_[shop];
+    const bool worth = price < 0 ? money >= kShopLookAt : price <= Budget(shop, money, areaPrice);
+    const int64_t rank = price < 0 ? 0 : price;
+    if (worth && (best < 0 || rank < bestPrice)) {
+      best = shop;
+      bestPrice = rank;
+    }
+  }
+  if (best < 0) return nullptr;
+  shopping_ = best;
+  shopSince_ = now;
+  return ShopZone(board, best);
+}
+
+bool AutoPlayer::Buy() {
+  if (game::Models().Storage().guideSubStep() != 99999 || engine::Time::timeAsDouble() < claimRestUntil_) return false;
+  std::vector<Offer> offers;
+  const int shop = OpenShop(TopPanel(), offers);
+  if (shop < 0) return false;
+  game::GameBoard* board = Board();
+  const int64_t areaPrice = board && ShopZone(*board, kArea) ? shopPrice_[kArea] : 0;
+  const int64_t budget = Budget(shop, game::Models().Currency().Money, areaPrice);
+  int64_t cheapest = std::numeric_limits<int64_t>::max();
+  const Offer* pick = nullptr;
+  for (const Offer& offer : offers) {
+    if (offer.price < 0) continue;
+    cheapest = std::min(cheapest, offer.price);
+    if (offer.affordable && offer.button && offer.price <= budget && (!pick || offer.price < pick->price)) pick = &offer;
+  }
+  shopPrice_[shop] = cheapest;
+  // A button that does not buy when tapped rests with the claims.
+  if (pick && TapClaim(*pick->button, static_cast<int32_t>(shop * 1000000 + pick->price % 1000000))) return true;
+  // Nothing more here for now: the screen is closed and the shop comes back when the purse allows
+  // (not before a while, should it still seem to).
+  if (shopping_ == shop) {
+    shopping_ = -1;
+    shopAgainAt_[shop] = engine::Time::timeAsDouble() + kShopRestSeconds;
+  }
+  return false;
 }
 
 void AutoPlayer::HoldStick(engine::Vector2 direction) {

@@ -3,17 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <string>
 #include <vector>
 
 #include "ShippedGame.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Time.h"
+#include "framework/ui/ViewContextData.h"
 #include "game/guide/UIGuideCtrl.h"
+#include "game/models/CurrencyModel.h"
+#include "game/models/DailyQuestModel.h"
+#include "game/models/GameEnums.h"
+#include "game/models/GameModel.h"
+#include "game/models/TaskModel.h"
 #include "persistence/StorageModel.h"
 #include "game/screens/GameView.h"
 #include "game/world/GuideCtrl.h"
 #include "game/world/PlayerCtrl.h"
+#include "game/zones/UnlockAreaTrigger.h"
 
 namespace orefield::test {
 namespace {
@@ -93,6 +101,29 @@ TEST_F(AutoPlayerTest, TheStickWalksTheWorkerToTheGuideLinesTargetInEveryDirecti
   EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
 }
 
+// A line at a building leads onto the building's zone, which may lie off its middle (the
+// vehicle-upgrade pad lies in front of the building).
+TEST_F(AutoPlayerTest, ALineAtABuildingLeadsOntoItsZone) {
+  Launch();
+  te.Seconds(0.2);
+  game::Models().Game().uiGuideCtrl->StopAllGuides();
+  engine::GameObject* building = te.scene().CreateGameObject("AutoPlayBuilding");
+  building->transform()->SetPosition(worker().position() + engine::Vector3{3.0f, 0.0f, 0.0f});
+  engine::GameObject* pad = te.scene().CreateGameObject("AutoPlayPad");
+  pad->transform()->SetParent(building->transform(), false);
+  pad->transform()->SetLocalPosition({0.0f, 0.0f, -2.6f});
+  pad->AddComponent<game::UnlockAreaTrigger>();
+  board().GuideCtrl->ShowGuideLine(building->transform());
+  const auto to = [&](engine::GameObject* o) {
+    const engine::Vector3 d = o->transform()->position() - worker().position();
+    return engine::Vector2{d.x, d.z}.Magnitude();
+  };
+  EXPECT_TRUE(PlayUntil([&] { return to(pad) < AutoPlayer::kArriveDistance; }, 5.0)) << to(pad);
+  EXPECT_GT(to(building), 2.0f);
+  board().GuideCtrl->HideGuideLine();
+  te.scene().Destroy(building);
+}
+
 // With neither a line nor a hand the player goes to earn: it walks to the vehicle's entry zone.
 TEST_F(AutoPlayerTest, WithNothingToFollowItGoesToEarnAndProgressIsReported) {
   Launch();
@@ -112,6 +143,73 @@ TEST_F(AutoPlayerTest, WithNothingToFollowItGoesToEarnAndProgressIsReported) {
   PlayUntil([] { return false; }, 9.0);
   EXPECT_EQ(player.lastReport().rfind("autoplay: ", 0), 0u) << player.lastReport();
   EXPECT_NE(player.lastReport().find(", money "), std::string::npos) << player.lastReport();
+}
+
+// A finished main task is claimed by its button on the HUD's task panel; a claimable daily quest
+// through the quest button and its screen, which is closed afterwards.
+TEST_F(AutoPlayerTest, ItClaimsAFinishedTaskAndADailyQuestThroughTheirButtons) {
+  Launch();
+  te.Seconds(0.2);
+  board().GuideCtrl->HideGuideLine();
+  game::Models().Game().uiGuideCtrl->StopAllGuides();
+  auto& models = game::Models();
+  // Past the step that shows the quest button, with tasks unlocked and the first one done.
+  models.Storage().SetguideSubStep(10010);
+  models.Storage().SetIsTaskUnlcok(true);
+  models.Task().CheckTask();
+  models.Task().DoTask(1, 1001);
+  models.DailyQuest().DoTask(1, 1);
+  ASSERT_TRUE(models.DailyQuest().CanClaim(1));
+  auto* hud = dynamic_cast<game::GameView*>(h.manager().GetViewComp("Game"));
+  ASSERT_NE(hud, nullptr);
+  hud->UpdateTask();
+  hud->UpdateDailyQuestBtn();
+  hud->UpdateDailyQuestReddot();
+  const auto taskState = [&] {
+    const game::TaskSaveModel* task = models.Task().GetTaskSaveModel(1001);
+    return task ? task->State : -1;
+  };
+  ASSERT_EQ(taskState(), 1) << "the task is finished, not claimed";
+  const int64_t money = models.Currency().Money;
+  EXPECT_TRUE(PlayUntil([&] { return taskState() == 2 && models.DailyQuest().IsClaimed(1); }, 10.0))
+      << "task state " << taskState() << ", quest claimed " << models.DailyQuest().IsClaimed(1);
+  EXPECT_GT(models.Currency().Money, money) << "the quest's reward is paid";
+  EXPECT_TRUE(PlayUntil([&] { return !h.manager().IsShowing("DailyQuestView"); }, 10.0)) << "the quest screen stays open";
+  const std::vector<std::string> errors = RealErrors(te.Errors());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// After the tutorial, in an upgrade screen the player buys through the cash buttons what costs at
+// most half of the money, and then closes the screen.
+TEST_F(AutoPlayerTest, AfterTheTutorialItBuysUpgradesWithinHalfTheMoneyAndClosesTheScreen) {
+  Launch();
+  te.Seconds(0.2);
+  board().GuideCtrl->HideGuideLine();
+  auto& models = game::Models();
+  models.Game().uiGuideCtrl->StopAllGuides();
+  models.Storage().SetguideSubStep(99999);
+  models.Currency().AddMoney(400, 0);
+  const auto levels = [&] { return models.Game().GetPlayerAttrLevel(1) + models.Game().GetPlayerAttrLevel(2); };
+  const int before = levels();
+  int64_t money = models.Currency().Money;
+  int purchases = 0;
+  bool overBudget = false;
+  // Every fall of the money is one purchase, which may take at most half of what there was.
+  const auto watch = [&] {
+    const int64_t now = models.Currency().Money;
+    if (now < money) {
+      ++purchases;
+      if ((money - now) * 2 > money) overBudget = true;
+    }
+    money = now;
+  };
+  h.manager().LoadPanel("UpgradeView", framework::ViewContextData(std::any(game::UpgradeType::Player))).Forget("test");
+  EXPECT_TRUE(PlayUntil([&] { watch(); return purchases >= 1 && !h.manager().IsShowing("UpgradeView"); }, 30.0))
+      << purchases << " purchases; the screen " << (h.manager().IsShowing("UpgradeView") ? "stays open" : "closed");
+  EXPECT_EQ(levels() - before, purchases);
+  EXPECT_FALSE(overBudget);
+  const std::vector<std::string> errors = RealErrors(te.Errors());
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // A new save played through touches alone: the worker boards, the vehicle drills the rocks the line

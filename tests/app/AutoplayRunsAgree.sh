@@ -9,7 +9,7 @@ work="$2"
 rm -rf "$work"
 mkdir -p "$work"
 for i in 1 2; do
-  "$game" --headless --autoplay --frames 330000 --seed 1 --data-dir "$work/save$i" --analytics-log "$work/analytics$i.log" \
+  "$game" --headless --autoplay --frames 120000 --seed 1 --data-dir "$work/save$i" --analytics-log "$work/analytics$i.log" \
     >"$work/out$i.txt" 2>&1
 done
 debug='^\[error\] (UseProp:[A-Za-z]+|添加 [A-Za-z]+Buff: .*|移除 [A-Za-z]+Buff: .*, 原因: .*|[A-Za-z]+Buff .* 延长了 [0-9]+ms)$'

@@ -9,23 +9,25 @@ work="$2"
 hours="${3:-1}"
 rm -rf "$work"
 mkdir -p "$work"
-# The tutorial ends near 4500 s of game time with seed 1; 60 frames are a second.
-frames=$(( (4800 + hours * 3600) * 60 ))
+# The tutorial ends near 1530 s of game time with seed 1; the first 40 minutes after it settle (see
+# below), then HOURS are measured. 60 frames are a second.
+frames=$(( (1800 + 2400 + hours * 3600) * 60 ))
 "$game" --headless --autoplay --seed 1 --frames "$frames" --data-dir "$work/save" >"$work/out.txt" 2>&1
 grep -E 'autoplay: [0-9]+ s, step 99999,' "$work/out.txt" | awk 'NR % 2 == 1' >"$work/after.txt"
 if [[ ! -s $work/after.txt ]]; then
   echo "the scripted player never finished the tutorial:"; grep 'autoplay: ' "$work/out.txt" | tail -5; exit 1
 fi
-# Fields: time, money, objects, memory (KiB). The first ten minutes after the tutorial settle (new
-# area, robots, piles); the rest is compared with them.
+# Fields: time, money, objects, memory (KiB). The first 40 minutes after the tutorial settle: the
+# player buys the next dig areas then (their rocks are new objects), hires and places piles; the
+# rest is compared with the sample at their end.
 awk '{ gsub(",", ""); print $3, $8, $12, $14 }' "$work/after.txt" >"$work/samples.txt"
 echo "time_s money objects memory_kib (one a minute after the tutorial)"
 cat "$work/samples.txt"
 awk -v hours="$hours" '
-  NR == 10 { m0 = $2; o0 = $3; k0 = $4; t0 = $1 }
-  NR > 10 { m = $2; if ($3 > omax) omax = $3; if ($4 > kmax) kmax = $4; t = $1 }
+  NR == 40 { m0 = $2; o0 = $3; k0 = $4; t0 = $1 }
+  NR > 40 { m = $2; if ($3 > omax) omax = $3; if ($4 > kmax) kmax = $4; t = $1 }
   END {
-    if (NR < 20) { print "too few samples after the tutorial: " NR; exit 1 }
+    if (NR < 60) { print "too few samples after the tutorial: " NR; exit 1 }
     bad = 0
     if (m <= m0) { print "money did not grow: " m0 " at " t0 " s, " m " at " t " s"; bad = 1 }
     if (omax > o0 * 1.10 + 50) { print "objects grew: " o0 " to " omax; bad = 1 }

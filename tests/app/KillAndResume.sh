@@ -34,12 +34,12 @@ whole() {
 }
 
 # Kill frames from the seed, denser early where the resume rule moves the step back (a frame is
-# 1/60 s of game time; the tutorial ends near frame 270000).
+# 1/60 s of game time; the tutorial ends near frame 92000).
 state=$seed
 failures=0
 for i in 1 2 3 4 5 6 7 8; do
   state=$(( (state * 1103515245 + 12345) % 2147483648 ))
-  frame=$(( 300 + state % (5000 * i * i) ))
+  frame=$(( 300 + state % (1500 * i * i) ))
   dir="$work/kill$i"
   status=0
   "$game" --headless --autoplay --seed "$seed" --data-dir "$dir" --kill-at-frame "$frame" \

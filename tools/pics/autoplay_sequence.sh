@@ -10,8 +10,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 i=0
-# Game minutes: 0.5, 2, 10, 30, 60, 80 (the tutorial ends near 75).
-for frames in 1800 7200 36000 108000 216000 288000; do
+# Game minutes: 0.5, 2, 5, 10, 20, 30 (the tutorial ends near 26).
+for frames in 1800 7200 18000 36000 72000 108000; do
   i=$((i + 1))
   save="$work/save$i"
   "$game" --headless --autoplay --seed 1 --frames "$frames" --data-dir "$save" >"$work/run$i.txt" 2>&1

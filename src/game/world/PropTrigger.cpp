@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/ViewContextData.h"
+#include "game/guide/UIGuideCtrl.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 
@@ -102,6 +103,11 @@ void PropTrigger::OnStayTimeReached() {
   auto& ui = framework::UIManager::Instance();
   // The screen is already up for another prop: this one is not lost to it.
   if (ui.IsShowing("PropView")) return;
+  // Under a strong guide's mask the screen's buttons are out of reach and it would cover the
+  // guide's own target: the prop waits for the next visit.
+  if (UIGuideCtrl* guide = Models().Game().uiGuideCtrl.Get();
+      guide && guide->strongMask && guide->strongMask->isStrongGuide)
+    return;
   const PropType type = propType;
   const float life = timer;
   if (isTimer) Models().Game().RemoveProp(this, -1);

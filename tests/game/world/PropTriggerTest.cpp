@@ -16,6 +16,7 @@
 #include "framework/ui/UIManager.h"
 #include "framework/ui/ViewInfo.h"
 #include "game/RegisterGameComponents.h"
+#include "game/guide/UIGuideCtrl.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelFixture.h"
 #include "game/world/PropTrigger.h"
@@ -156,6 +157,25 @@ TEST_F(PropTriggerTest, APropTakenWhileTheScreenIsOpenStaysOnTheMap) {
   EXPECT_TRUE(handle);
   EXPECT_TRUE(Listed());
   EXPECT_EQ(Requested()->first, PropType::OreGenFixed);
+}
+
+// A strong guide's mask lets touches through only to its target: a booster screen opened under it
+// could be neither answered nor closed, and would cover the target.
+TEST_F(PropTriggerTest, APropTakenUnderAStrongGuideStaysOnTheMapAndOpensNoScreen) {
+  auto* guide = te.scene().CreateGameObject("GameGuide")->AddComponent<UIGuideCtrl>();
+  guide->strongMask = engine::Ref<StrongGuideMask>(te.scene().CreateGameObject("mask")->AddComponent<StrongGuideMask>());
+  Models().Game().uiGuideCtrl = engine::Ref<UIGuideCtrl>(guide);
+  for (const bool strong : {true, false}) {
+    SCOPED_TRACE(strong ? "strong guide up" : "mask lowered");
+    guide->strongMask->isStrongGuide = strong;
+    PropTrigger* prop = Place(4, true);
+    te.Seconds(1.0);
+    prop->OnTriggerEnter(worker);
+    te.Seconds(prop->triggerStayTime + 0.02);
+    EXPECT_EQ(Requested().has_value(), !strong);
+    EXPECT_EQ(static_cast<bool>(handle), strong) << "a prop taken leaves the map; one left waits";
+    if (handle) prop->OnTriggerExit(worker);
+  }
 }
 
 TEST_F(PropTriggerTest, TheModelBobsAndSpinsUntilThePropGoes) {

@@ -207,12 +207,12 @@ TEST_F(BuilderTriggerTest, LabelAndBarFollowTheSavedRemainingPrice) {
     std::string label;
     float bar;
   };
-  // 8003 costs 50, 8009 2000 and 8001 nothing in the shipped table.
+  // 8003 costs 50, 8009 800 and 8001 nothing in the shipped table.
   const Case cases[] = {
       {BuildType::CarUpgrade, 20, "20", 0.6f},
       {BuildType::CarUpgrade, 50, "50", 0.0f},
-      {BuildType::NewLevel, 1500, "1.5K", 0.25f},
-      {BuildType::NewLevel, 999, "999", 0.5005f},
+      {BuildType::NewLevel, 600, "600", 0.25f},
+      {BuildType::NewLevel, 799, "799", 0.00125f},
       {BuildType::Collect, 0, "0", 1.0f},
   };
   for (const Case& c : cases) {
