@@ -59,10 +59,10 @@ namespace {
 using engine::EventSystem;
 
 // The screens and pop-ups that lie over the HUD, pop-ups first: they take the taps of what lies under.
-constexpr const char* kPanels[] = {screens::ViewId::PropView,          screens::ViewId::LevelUpView,
-                                   screens::ViewId::UpgradeView,       screens::ViewId::AssistantView,
-                                   screens::ViewId::UnlockAreaView,    screens::ViewId::IndividuationView,
-                                   screens::ViewId::MapView,           screens::ViewId::DailyQuestView};
+constexpr const char* kPanels[] = {game::screens::ViewId::PropView,       game::screens::ViewId::LevelUpView,
+                                   game::screens::ViewId::UpgradeView,    game::screens::ViewId::AssistantView,
+                                   game::screens::ViewId::UnlockAreaView, game::screens::ViewId::IndividuationView,
+                                   game::screens::ViewId::MapView,        game::screens::ViewId::DailyQuestView};
 
 bool IsPanel(std::string_view id) {
   return std::find(std::begin(kPanels), std::end(kPanels), id) != std::end(kPanels);
@@ -271,14 +271,14 @@ int64_t LabelPrice(engine::GameObject* label) {
 int OpenShop(const char* top, std::vector<Offer>& offers) {
   if (!top) return -1;
   framework::ViewBase* view = framework::UIManager::Instance().GetViewComp(top);
-  if (auto* area = dynamic_cast<screens::UnlockAreaView*>(view)) {
+  if (auto* area = dynamic_cast<game::screens::UnlockAreaView*>(view)) {
     if (!Active(area->_maxGo.Get()) && area->_cashBtn)
       offers.push_back({area->_cashBtn->transform(), area->cost, Active(area->_cashBtn->gameObject())});
     return kArea;
   }
-  if (auto* upgrades = dynamic_cast<screens::UpgradeView*>(view)) {
+  if (auto* upgrades = dynamic_cast<game::screens::UpgradeView*>(view)) {
     for (const auto& ref : upgrades->items) {
-      screens::UpgradeItem* row = ref.Get();
+      game::screens::UpgradeItem* row = ref.Get();
       if (!row || !row->gameObject()->activeInHierarchy() || !row->_cashBtn) continue;
       const bool cash = Active(row->_cashBtn->gameObject());
       if (cash || Active(row->_cashGrayGo.Get())) offers.push_back({row->_cashBtn->transform(), row->cost, cash});
@@ -287,9 +287,9 @@ int OpenShop(const char* top, std::vector<Offer>& offers) {
            : upgrades->upgradeTyp == game::UpgradeType::Player ? kWorker
                                                                : kConverter;
   }
-  if (auto* office = dynamic_cast<screens::AssistantView*>(view)) {
+  if (auto* office = dynamic_cast<game::screens::AssistantView*>(view)) {
     for (const auto& ref : office->items) {
-      screens::AssistantItem* row = ref.Get();
+      game::screens::AssistantItem* row = ref.Get();
       if (!row || !row->gameObject()->activeInHierarchy()) continue;
       engine::GameObject* hire = row->LockChild("BtnHire");
       engine::GameObject* short_ = row->LockChild("BtnHireHide");
@@ -380,11 +380,12 @@ bool AutoPlayer::ClaimRewards() {
   framework::UIManager& ui = framework::UIManager::Instance();
   if (engine::Time::timeAsDouble() < claimRestUntil_) return false;
   const char* top = TopPanel();
-  if (top && std::string_view(top) == screens::ViewId::DailyQuestView) {
-    framework::ViewBase* view = ui.GetViewComp(screens::ViewId::DailyQuestView);
+  if (top && std::string_view(top) == game::screens::ViewId::DailyQuestView) {
+    framework::ViewBase* view = ui.GetViewComp(game::screens::ViewId::DailyQuestView);
     if (!view) return false;
     // A claimable row's button shows its red mark; the others lie under their masks.
-    for (screens::DailyQuestItem* row : view->gameObject()->GetComponentsInChildren<screens::DailyQuestItem>()) {
+    for (game::screens::DailyQuestItem* row :
+         view->gameObject()->GetComponentsInChildren<game::screens::DailyQuestItem>()) {
       engine::Button* claim = row->_claimBtn.Get();
       engine::Transform* red = claim ? claim->transform()->Find("Red") : nullptr;
       if (red && red->gameObject()->activeInHierarchy()) return TapClaim(*claim->transform(), row->configItem.QuestID);
@@ -393,10 +394,10 @@ bool AutoPlayer::ClaimRewards() {
   }
   // Over an open screen or pop-up the HUD is out of reach.
   if (top) return false;
-  auto* hud = dynamic_cast<game::GameView*>(ui.GetViewComp(screens::ViewId::Game));
+  auto* hud = dynamic_cast<game::GameView*>(ui.GetViewComp(game::screens::ViewId::Game));
   if (!hud) return false;
   if (engine::GameObject* tasks = hud->_taskContent.Get(); tasks && tasks->activeInHierarchy()) {
-    for (screens::TaskItem* row : tasks->GetComponentsInChildren<screens::TaskItem>()) {
+    for (game::screens::TaskItem* row : tasks->GetComponentsInChildren<game::screens::TaskItem>()) {
       engine::Button* claim = row->_claimBtn.Get();
       if (claim && claim->gameObject()->activeInHierarchy()) return TapClaim(*claim->transform(), row->saveMode.Id);
     }
@@ -445,7 +446,7 @@ bool AutoPlayer::ClosePanel() {
   if (now - panelSince_ < kPanelGrace) return false;
   framework::ViewBase* view = ui.GetViewComp(id);
   engine::Transform* close = nullptr;
-  if (auto* prop = dynamic_cast<screens::PropView*>(view)) {
+  if (auto* prop = dynamic_cast<game::screens::PropView*>(view)) {
     // A booster on offer is taken (its advertisement); if the screen stays, it is declined.
     engine::Button* b = now - panelSince_ < 2 * kPanelGrace ? prop->_adBtn.Get() : prop->_closeBtn.Get();
     close = b ? b->transform() : nullptr;
@@ -557,7 +558,8 @@ engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
     if (const game::OreItem* item = ref.Get()) (IsProcessed(item->oreType) ? carryingProcessed : carryingRaw) = true;
   }
   const bool crystalOffered = [] {
-    auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Game));
+    auto* hud =
+        dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(game::screens::ViewId::Game));
     return hud && hud->btn_crystal && hud->btn_crystal->gameObject()->activeInHierarchy();
   }();
   engine::Transform* item = NearestLooseOre(board, *car->transform());
@@ -599,7 +601,7 @@ engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
 }
 
 bool AutoPlayer::TapHud(std::string_view button) {
-  auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Game));
+  auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(game::screens::ViewId::Game));
   if (!hud) return false;
   engine::Button* b = button == "btn_home"      ? hud->btn_home.Get()
                       : button == "btn_collect" ? hud->btn_collect.Get()

@@ -96,7 +96,7 @@ engine::Task<> GameMgr::Init() {
   auto& sound = framework::SoundManager::Instance();
   sound.SetSwitchStore(std::make_shared<SavedSoundSwitches>());
   sound.Init();
-  framework::UIManager::Instance().Init(screens::ViewPath::viewPathDic);
+  framework::UIManager::Instance().Init(game::screens::ViewPath::viewPathDic);
   localization::LanguagePathConfig languages;
   languages.Package = kPackageName;
   localization::LocalizationMgr::Instance().Init(platform::PlatformHelper::Platform().DeviceInfo().lan, languages);
@@ -129,7 +129,8 @@ engine::Task<> GameMgr::Init() {
   engine::Log::Info("start-up: the level and the HUD are in at frame {}", engine::Time::frameCount());
   chainDone_ = true;
   framework::SoundManager::Instance().PlayMusic("Sounds_bgm").Forget("music Sounds_bgm");
-  if (auto* loading = dynamic_cast<screens::LoadingView*>(framework::UIManager::Instance().GetViewComp(screens::ViewId::Loading)))
+  if (auto* loading = dynamic_cast<game::screens::LoadingView*>(
+          framework::UIManager::Instance().GetViewComp(game::screens::ViewId::Loading)))
     loading->WaitClose(0.1f);
 }
 
@@ -138,7 +139,7 @@ engine::Task<> GameMgr::LoadingStart() {
   LogBasic({{"type", "loading_start"}, {"times", "0"}, {"retry", "0"}, {"reason", "0"}, {"step_id", "1"}});
   const int64_t loadingStart = Now();
   step_ = "loading popup";
-  co_await framework::UIManager::Instance().LoadPopUp(screens::ViewId::Loading);
+  co_await framework::UIManager::Instance().LoadPopUp(game::screens::ViewId::Loading);
   if (!self) co_return;
 
   engine::AssetPackage* existing = engine::AssetManager::TryGetPackage(kPackageName);
@@ -192,7 +193,7 @@ void GameMgr::Login() {
 
 void GameMgr::Update() {
   activityTime += static_cast<double>(engine::Time::deltaTime()) * 1000.0;
-  if (chainDone_ && !readyLogged_ && !framework::UIManager::Instance().IsShowing(screens::ViewId::Loading)) {
+  if (chainDone_ && !readyLogged_ && !framework::UIManager::Instance().IsShowing(game::screens::ViewId::Loading)) {
     readyLogged_ = true;
     engine::Log::Info("start-up: the loading popup closed at frame {}; the game is playable", engine::Time::frameCount());
   }

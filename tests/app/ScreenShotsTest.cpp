@@ -219,7 +219,7 @@ TEST_P(PanelShotsTest, TheBoosterProfileQuestAndAreaPanelsShowRealTexts) {
   OpenPanelAndShoot("IndividuationView", framework::ViewType::Layer, std::nullopt, "IndividuationView");
   Models().Player().ChangeColorIdx(4);
   OpenPanelAndShoot("IndividuationView", framework::ViewType::Layer, std::nullopt, "IndividuationView_skin", [&] {
-    auto* view = dynamic_cast<screens::IndividuationView*>(h.manager().GetViewComp("IndividuationView"));
+    auto* view = dynamic_cast<game::screens::IndividuationView*>(h.manager().GetViewComp("IndividuationView"));
     ASSERT_NE(view, nullptr);
     view->OnClickBtnI(1);
   });
@@ -248,7 +248,7 @@ TEST_P(PreviewShotTest, TheBoosterPreviewDrawsIntoItsPictureAndNeverIntoTheMainC
   engine::GameObject* startUp = engine::GameObject::Find("StartUp");
   ASSERT_TRUE(RunUntil([&] { return startUp->transform()->childCount() > 0; }));
   Settle();
-  auto* view = dynamic_cast<screens::PropView*>(h.manager().GetViewComp("PropView"));
+  auto* view = dynamic_cast<game::screens::PropView*>(h.manager().GetViewComp("PropView"));
   ASSERT_NE(view, nullptr);
   const auto corners = view->_propImage->rectTransform()->GetWorldCorners();
   const int w = window_->pixelWidth(), hgt = window_->pixelHeight();
@@ -357,7 +357,7 @@ TEST_P(UpgradePanelShotsTest, TheUpgradePanelAndTheAssistantOfficeShowRealTextsA
   // The play scene's parent of the previews, on the preview layer.
   if (!engine::GameObject::Find("StartUp")) te.scene().CreateGameObject("StartUp")->SetLayer(8);
   ASSERT_TRUE(h.Open("AssistantView", framework::ViewType::Panel));
-  auto* office = dynamic_cast<screens::AssistantView*>(h.manager().GetViewComp("AssistantView"));
+  auto* office = dynamic_cast<game::screens::AssistantView*>(h.manager().GetViewComp("AssistantView"));
   ASSERT_NE(office, nullptr);
   ASSERT_TRUE(RunUntil([&] { return office->displayGoList.size() == 4; }));
   Shoot("AssistantView");
@@ -379,8 +379,8 @@ TEST_P(UpgradePanelShotsTest, TheUpgradePanelAndTheAssistantOfficeShowRealTextsA
   EXPECT_FALSE(main->Sees(8));
   engine::GameObject* ui = &te.Get("UI");
   ui->SetActive(false);
-  main->transform()->SetPosition(screens::AssistantView::DisplayPosition(0) + engine::Vector3(0.0f, 0.8f, 3.0f));
-  main->transform()->LookAt(screens::AssistantView::DisplayPosition(0) + engine::Vector3(0.0f, 0.6f, 0.0f));
+  main->transform()->SetPosition(game::screens::AssistantView::DisplayPosition(0) + engine::Vector3(0.0f, 0.8f, 3.0f));
+  main->transform()->LookAt(game::screens::AssistantView::DisplayPosition(0) + engine::Vector3(0.0f, 0.6f, 0.0f));
   engine::GameObject* preview = office->displayGoList[0].Get();
   ASSERT_NE(preview, nullptr);
   const Box middle{kWidth / 2 - 60, kHeight / 2 - 120, kWidth / 2 + 60, kHeight / 2 + 120};
@@ -430,7 +430,7 @@ TEST_P(ExpFlightShotTest, AnExperienceFlightDrawsBetweenTheScreenMiddleAndTheBad
   game::GameView& hud = *Models().Game().gameView;
   engine::Transform* flight = hud.transform()->Find("expFlight");
   ASSERT_NE(flight, nullptr);
-  auto* item = flight->GetComponent<screens::ExpItem>();
+  auto* item = flight->GetComponent<game::screens::ExpItem>();
   ASSERT_NE(item, nullptr);
   engine::Transform* particles = flight->Find("particles");
   engine::Transform* badge = hud.transform()->Find("top/player/badge");

@@ -185,9 +185,10 @@ class TutorialRunTest : public ShippedGameTest {
   void AnswerPopUps() {
     for (int round = 0; round < 4; ++round) {
       engine::Button* close = nullptr;
-      if (auto* prop = dynamic_cast<screens::PropView*>(h.manager().GetViewComp(screens::ViewId::PropView)))
+      if (auto* prop = dynamic_cast<game::screens::PropView*>(h.manager().GetViewComp(game::screens::ViewId::PropView)))
         close = prop->_closeBtn.Get();
-      else if (auto* up = dynamic_cast<screens::LevelUpVew*>(h.manager().GetViewComp(screens::ViewId::LevelUpView)))
+      else if (auto* up = dynamic_cast<game::screens::LevelUpVew*>(
+                   h.manager().GetViewComp(game::screens::ViewId::LevelUpView)))
         close = up->_closeBtn.Get();
       if (!close) return;
       h.ui().Click(*close->gameObject());
@@ -288,15 +289,16 @@ class TutorialRunTest : public ShippedGameTest {
     Grant(money);
     auto* zone = ZoneOf<game::CarUpgradeTrigger>();
     return zone && StandIn(Worker(), zone->transform()->position(),
-                           [&] { return h.manager().IsShowing(screens::ViewId::UpgradeView); });
+                           [&] { return h.manager().IsShowing(game::screens::ViewId::UpgradeView); });
   }
   /// Buy the vehicle's dig depth up to `level` by the depth row's cash button.
   bool BuyDepth(int32_t level) {
-    auto* panel = dynamic_cast<screens::UpgradeView*>(h.manager().GetViewComp(screens::ViewId::UpgradeView));
+    auto* panel =
+        dynamic_cast<game::screens::UpgradeView*>(h.manager().GetViewComp(game::screens::ViewId::UpgradeView));
     if (!panel) return false;
     const int depthRow = static_cast<int>(game::VehicleAttributeType::Depth) - 1;
     for (int taps = 0; taps < 8 && Models().Storage().ores_level() < level; ++taps) {
-      screens::UpgradeItem* row = panel->ShownRow(depthRow);
+      game::screens::UpgradeItem* row = panel->ShownRow(depthRow);
       if (!row || !row->_cashBtn || !row->_cashBtn->gameObject()->activeInHierarchy()) return false;
       const int32_t before = Models().Storage().ores_level();
       h.ui().Click(*row->_cashBtn->gameObject());
@@ -398,8 +400,8 @@ TEST_F(TutorialRunTest, ANewSavePlaysToTheEndWithItsSideStepsAndEachRestartResum
   // The free upgrades go on where they were: the panel opens again with the hand on the second
   // row's free button.
   EXPECT_TRUE(RunUntil([&] {
-    auto* panel = dynamic_cast<screens::UpgradeView*>(h.manager().GetViewComp(screens::ViewId::UpgradeView));
-    const screens::UpgradeItem* row = panel ? panel->ShownRow(1) : nullptr;
+    auto* panel = dynamic_cast<game::screens::UpgradeView*>(h.manager().GetViewComp(game::screens::ViewId::UpgradeView));
+    const game::screens::UpgradeItem* row = panel ? panel->ShownRow(1) : nullptr;
     return row && row->_freeBtn && Hand() == row->_freeBtn->transform();
   }, 10.0));
 
@@ -416,11 +418,11 @@ TEST_F(TutorialRunTest, ANewSavePlaysToTheEndWithItsSideStepsAndEachRestartResum
   // The profile: its hand is back, and the profile screen finishes its own side step.
   ASSERT_TRUE(TapHand("btn_1"));
   EXPECT_TRUE(RunUntil([] { return Finished(10019); }, 5.0));
-  ASSERT_TRUE(RunUntil([&] { return h.manager().IsShowing(screens::ViewId::IndividuationView); }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return h.manager().IsShowing(game::screens::ViewId::IndividuationView); }, 5.0));
   te.Seconds(1.5);
   if (Hand("_starBtn") || Hand()) TapHand();
   EXPECT_TRUE(RunUntil([] { return Finished(10020); }, 5.0));
-  ASSERT_TRUE(CloseScreen(screens::ViewId::IndividuationView));
+  ASSERT_TRUE(CloseScreen(game::screens::ViewId::IndividuationView));
 
   // A rock broken past the converter chain, with a copper rock broken at some time.
   ASSERT_TRUE(Board(game::CarHeadType::Drill));
@@ -430,7 +432,7 @@ TEST_F(TutorialRunTest, ANewSavePlaysToTheEndWithItsSideStepsAndEachRestartResum
   // The switch that 18001 ran at 10031 put the map's hand up.
   ASSERT_TRUE(TapHand("btn_3"));
   EXPECT_TRUE(RunUntil([] { return Finished(10027); }, 5.0));
-  ASSERT_TRUE(CloseScreen(screens::ViewId::MapView));
+  ASSERT_TRUE(CloseScreen(game::screens::ViewId::MapView));
 
   // The vehicle upgrade panel finishes 18002 and points at the drill's cash upgrade. The crystal
   // rocks lie in the fourth field, which opens at dig depth 4: the depth is bought on the same visit.
@@ -443,7 +445,7 @@ TEST_F(TutorialRunTest, ANewSavePlaysToTheEndWithItsSideStepsAndEachRestartResum
   EXPECT_TRUE(RunUntil([] { return Finished(18003); }, 5.0));
   EXPECT_EQ(Models().Storage().drill_attack_level(), drill + 1) << "the hand's button bought the upgrade";
   ASSERT_TRUE(BuyDepth(4));
-  ASSERT_TRUE(CloseScreen(screens::ViewId::UpgradeView));
+  ASSERT_TRUE(CloseScreen(game::screens::ViewId::UpgradeView));
   // The opened field's cover goes in a camera flight.
   te.Seconds(6.0);
 
@@ -477,7 +479,7 @@ TEST_F(TutorialRunTest, ANewSavePlaysToTheEndWithItsSideStepsAndEachRestartResum
   EXPECT_TRUE(RunUntil([] { return Finished(19004); }, 5.0));
   ASSERT_TRUE(TapHand());
   EXPECT_TRUE(RunUntil([] { return Finished(19005); }, 5.0));
-  ASSERT_TRUE(CloseScreen(screens::ViewId::UpgradeView));
+  ASSERT_TRUE(CloseScreen(game::screens::ViewId::UpgradeView));
 
   const std::vector<std::string> events = GuideEvents();
   if (std::getenv("OREFIELD_REGEN_GOLDEN")) {

@@ -31,7 +31,7 @@
 #include "localization/LocalizationUtil.h"
 #include "persistence/StorageModel.h"
 
-namespace screens {
+namespace game::screens {
 
 using game::AssistantAttribute;
 using game::Models;
@@ -386,4 +386,4 @@ void AssistantView::CheckGuide() {
   if (game::GameBoard* board = game.gameBoard.Get()) board->CheckGuide(true);
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -18,7 +18,7 @@
 #include "game/models/GameEnums.h"
 #include "persistence/SaveRecords.h"
 
-namespace screens {
+namespace game::screens {
 
 /// The 3D preview of one assistant: four bodies "model1" to "model4" (one per assistant id) and a
 /// camera "Camera" that draws them into a texture of its own.
@@ -99,4 +99,4 @@ class AssistantView : public framework::ViewBase {
   engine::UIEvent<>::ListenerId closeListener_ = 0;
 };
 
-}  // namespace screens
+}  // namespace game::screens

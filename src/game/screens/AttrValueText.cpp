@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace screens {
+namespace game::screens {
 
 std::string AttrValueText(double value) {
   if (!std::isfinite(value)) return "0";
@@ -14,4 +14,4 @@ std::string AttrValueText(double value) {
   return std::string(buffer, result.ptr);
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -10,7 +10,7 @@
 #include "game/screens/GameView.h"
 #include "game/screens/UIImages.h"
 
-namespace screens {
+namespace game::screens {
 
 void BuffViewItem::RegisterFields(engine::FieldRegistry<BuffViewItem>& f) {
   f.Field("_lb_time", &BuffViewItem::_lb_time).Field("_icon", &BuffViewItem::_icon);
@@ -63,4 +63,4 @@ engine::Task<> BuffViewItem::Countdown() {
   } while (Tick());
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/ItemBase.h"
 
-namespace screens {
+namespace game::screens {
 
 /// One booster timer of the HUD: the booster's icon and a per-second mm:ss countdown. At 0 it
 /// takes itself off the HUD's list and destroys its object.
@@ -46,4 +46,4 @@ class BuffViewItem : public framework::ItemBase {
   engine::Task<> Countdown();
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -12,7 +12,7 @@
 #include "game/models/ModelMgr.h"
 #include "localization/LocalizationUtil.h"
 
-namespace screens {
+namespace game::screens {
 
 void DailyQuestItem::RegisterFields(engine::FieldRegistry<DailyQuestItem>& f) {
   f.Field("_slider", &DailyQuestItem::_slider)
@@ -126,4 +126,4 @@ void DailyQuestView::PlayCoinAnim(int32_t num) {
   if (auto* flight = copy->GetComponent<CoinAnimItem>()) flight->PlayAnim(_animTarget, num);
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -17,7 +17,7 @@
 #include "framework/ui/ViewBase.h"
 #include "game/screens/RewardFlights.h"
 
-namespace screens {
+namespace game::screens {
 
 /// One row of the daily-quest screen (list template "DailyQuestItem"): text, reward, progress and
 /// the claim button.
@@ -79,4 +79,4 @@ class DailyQuestView : public framework::ViewBase {
   engine::UIEvent<>::ListenerId closeListener_ = 0;
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -2,7 +2,7 @@
 
 #include "engine/ui/EventSystem.h"
 
-namespace screens {
+namespace game::screens {
 
 void EventPermeate::RegisterFields(engine::FieldRegistry<EventPermeate>& f) { f.Field("target", &EventPermeate::target); }
 
@@ -26,4 +26,4 @@ void EventPermeate::PassEvent(engine::PointerEventData& data, engine::UIEventTyp
   }
 }
 
-}  // namespace screens
+}  // namespace game::screens

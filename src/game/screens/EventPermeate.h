@@ -7,7 +7,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
 
-namespace screens {
+namespace game::screens {
 
 /// Lets the pointer events of an overlay pass to one chosen object below it: a press, release or
 /// click on this object is delivered to `target` when `target` is under the pointer.
@@ -31,4 +31,4 @@ class EventPermeate : public engine::Component,
   void PassEvent(engine::PointerEventData& data, engine::UIEventType type);
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -8,7 +8,7 @@
 #include "game/screens/ViewPath.h"
 #include "platform/LogMgr.h"
 
-namespace screens {
+namespace game::screens {
 
 void GamePauseView::RegisterFields(engine::FieldRegistry<GamePauseView>& f) {
   ViewBase::RegisterFields(f);
@@ -56,4 +56,4 @@ void GamePauseView::LogRestart(const char* type) {
       "restart", platform::StringDictionary{{"level", std::to_string(game::Models().Game().startLevel)}, {"type", type}});
 }
 
-}  // namespace screens
+}  // namespace game::screens

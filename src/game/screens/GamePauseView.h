@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "framework/ui/ViewBase.h"
 
-namespace screens {
+namespace game::screens {
 
 /// The pause panel "GamePause": the game stays paused while it is open; each button resumes the
 /// game before the panel closes.
@@ -37,4 +37,4 @@ class GamePauseView : public framework::ViewBase {
   engine::UIEvent<>::ListenerId closeListener_ = 0;
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -20,7 +20,7 @@
 #include "framework/ui/ViewBase.h"
 #include "game/models/GameEnums.h"
 
-namespace screens {
+namespace game::screens {
 class BuffViewItem;
 }
 

@@ -11,7 +11,7 @@
 #include "game/world/WorkerSkin.h"
 #include "persistence/StorageModel.h"
 
-namespace screens {
+namespace game::screens {
 
 namespace {
 constexpr int32_t kGuideStep = 10020;
@@ -139,4 +139,4 @@ void IndividuationView::CheckGuide() {
   storage.addGuideSpecialStep(kGuideStep);
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -14,7 +14,7 @@
 #include "framework/ui/ViewBase.h"
 #include "game/screens/PlayerUpgradeContent.h"
 
-namespace screens {
+namespace game::screens {
 
 /// The worker of the profile preview ("Item_PlayerDisplay"), standing in its rest pose in the
 /// chosen skin colour.
@@ -67,4 +67,4 @@ class IndividuationView : public framework::ViewBase {
   engine::Routine waitRoutine_;
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -11,7 +11,7 @@
 #include "game/world/GameBoard.h"
 #include "persistence/StorageModel.h"
 
-namespace screens {
+namespace game::screens {
 
 void LevelUpVew::RegisterFields(engine::FieldRegistry<LevelUpVew>& f) {
   ViewBase::RegisterFields(f);
@@ -43,4 +43,4 @@ void LevelUpVew::CheckGuide() {
   board->CameraCtrl->SwitchFollower(board->BuildProcess->GetStateTransform(3), {0.0f, 5.0f, -2.5f}, false, 2.0f, 65.0f);
 }
 
-}  // namespace screens
+}  // namespace game::screens

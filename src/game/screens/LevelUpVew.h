@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/ViewBase.h"
 
-namespace screens {
+namespace game::screens {
 
 /// The level-up panel "LevelUpView": the new account level and its one-star reward. Closing it
 /// during the converter step of the tutorial turns the camera to the converter building.
@@ -28,4 +28,4 @@ class LevelUpVew : public framework::ViewBase {
   engine::UIEvent<>::ListenerId closeListener_ = 0;
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Time.h"
 
-namespace screens {
+namespace game::screens {
 
 void LoadingView::RegisterFields(engine::FieldRegistry<LoadingView>& f) {
   ViewBase::RegisterFields(f);
@@ -47,4 +47,4 @@ void LoadingView::OnViewUpdate() {
   if (_progressText) _progressText->SetText(std::to_string(static_cast<int>(std::floor(p * 100.0f))) + "%");
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/ViewBase.h"
 
-namespace screens {
+namespace game::screens {
 
 /// The loading popup "Loading": a bar that fills over `wait` seconds of game time while the game
 /// loads, and closes the popup once loading has finished and the bar's span has run out.
@@ -38,4 +38,4 @@ class LoadingView : public framework::ViewBase {
   bool closing_ = false;
 };
 
-}  // namespace screens
+}  // namespace game::screens

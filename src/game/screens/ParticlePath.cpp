@@ -5,7 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 
-namespace screens {
+namespace game::screens {
 
 void ParticlePath::RegisterFields(engine::FieldRegistry<ParticlePath>& f) {
   f.Field("DestroyDistance", &ParticlePath::DestroyDistance)
@@ -74,4 +74,4 @@ void ParticlePath::LateUpdate() {
   if (arrived >= 1 && OnParticleArriveTarget) OnParticleArriveTarget(arrived);
 }
 
-}  // namespace screens
+}  // namespace game::screens

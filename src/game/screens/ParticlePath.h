@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/template/FieldRegistry.h"
 
-namespace screens {
+namespace game::screens {
 
 /// Pulls the live particles of the particle system on its object toward a target, a little more
 /// each frame once they are DelayMoveTime old, and removes them there; reports once when the
@@ -48,4 +48,4 @@ class ParticlePath : public engine::Component {
   void LateUpdate() override;
 };
 
-}  // namespace screens
+}  // namespace game::screens

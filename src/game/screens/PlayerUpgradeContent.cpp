@@ -21,7 +21,7 @@
 #include "platform/LogMgr.h"
 #include "platform/PlatformHelper.h"
 
-namespace screens {
+namespace game::screens {
 
 namespace {
 
@@ -262,4 +262,4 @@ void PlayerSkinContent::SetDisplayGo(engine::GameObject& go) {
   if (_rawImage) _rawImage->SetTexture(PreviewTexture(go));
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/ItemBase.h"
 
-namespace screens {
+namespace game::screens {
 
 // The two tabs of the profile screen and the rows of its star upgrades.
 
@@ -97,4 +97,4 @@ class PlayerSkinContent : public framework::ItemBase {
   void SetDisplayGo(engine::GameObject& go);
 };
 
-}  // namespace screens
+}  // namespace game::screens

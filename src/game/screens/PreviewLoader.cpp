@@ -5,7 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "resources/ResManager.h"
 
-namespace screens {
+namespace game::screens {
 
 engine::Task<engine::Ref<engine::GameObject>> LoadPreview(std::string location, engine::Ref<engine::Component> owner) {
   engine::Ref<engine::GameObject> preview = co_await resources::ResManager::Instance().LoadGameobject(std::move(location));
@@ -30,4 +30,4 @@ void DestroyPreview(engine::Ref<engine::GameObject>& preview) {
   preview = nullptr;
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
-namespace screens {
+namespace game::screens {
 
 // The 3D previews of the screens: a template with its own camera that draws into a render
 // texture, placed under the scene object "StartUp" on the preview layer.
@@ -26,4 +26,4 @@ std::shared_ptr<const engine::Texture> PreviewTexture(const engine::GameObject& 
 /// Destroy the preview when there is one and clear the handle.
 void DestroyPreview(engine::Ref<engine::GameObject>& preview);
 
-}  // namespace screens
+}  // namespace game::screens

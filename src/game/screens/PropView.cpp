@@ -15,7 +15,7 @@
 #include "localization/LocalizationUtil.h"
 #include "platform/LogMgr.h"
 
-namespace screens {
+namespace game::screens {
 
 namespace {
 constexpr int kPropTypes = 11;
@@ -117,4 +117,4 @@ void PropView::OnViewDestroy() {
   DestroyPreview(displayGo);
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -14,7 +14,7 @@
 #include "framework/ui/ViewBase.h"
 #include "game/models/GameEnums.h"
 
-namespace screens {
+namespace game::screens {
 
 /// The turning booster model of the booster screen's preview ("Item_PropDisplay"): a child "Prop"
 /// + type for every booster, each with a child "model", and the child "Camera" that draws them.
@@ -68,4 +68,4 @@ class PropView : public framework::ViewBase {
 /// "booster" {"type": "over", "booster_id", "op"}.
 void LogBoosterOver(game::PropType type, const char* op);
 
-}  // namespace screens
+}  // namespace game::screens

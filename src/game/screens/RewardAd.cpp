@@ -6,7 +6,7 @@
 #include "game/models/ModelMgr.h"
 #include "platform/AdFormat.h"
 
-namespace screens {
+namespace game::screens {
 
 void PlayRewardAd(const std::string& placement, std::function<void()> grant) {
   auto granted = std::make_shared<bool>(false);
@@ -18,4 +18,4 @@ void PlayRewardAd(const std::string& placement, std::function<void()> grant) {
                                  });
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace screens {
+namespace game::screens {
 
 /// Ask for a rewarded advertisement at a placement; `grant` runs on the first report that the
 /// player earned the reward and never again for this request, however often the host reports it.
@@ -11,4 +11,4 @@ namespace screens {
 /// asked may be gone when the answer comes.
 void PlayRewardAd(const std::string& placement, std::function<void()> grant);
 
-}  // namespace screens
+}  // namespace game::screens

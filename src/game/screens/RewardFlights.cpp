@@ -7,7 +7,7 @@
 #include "framework/sound/SoundManager.h"
 #include "game/models/ModelSound.h"
 
-namespace screens {
+namespace game::screens {
 namespace {
 
 // Both flights start alike: the particles shown, played, with a sound and a short vibration.
@@ -77,4 +77,4 @@ void CoinAnimItem::PlayAnim(engine::Ref<engine::Transform> target, int32_t num) 
   StartFlight(*_particleView);
 }
 
-}  // namespace screens
+}  // namespace game::screens

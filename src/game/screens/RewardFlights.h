@@ -11,7 +11,7 @@
 #include "framework/ui/ItemBase.h"
 #include "game/screens/ParticlePath.h"
 
-namespace screens {
+namespace game::screens {
 
 // The reward flights: particles that fly to a target on their screen when experience or money is
 // added.
@@ -47,4 +47,4 @@ class CoinAnimItem : public framework::ItemBase {
   void PlayAnim(engine::Ref<engine::Transform> target, int32_t num);
 };
 
-}  // namespace screens
+}  // namespace game::screens

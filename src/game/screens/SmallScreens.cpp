@@ -5,7 +5,7 @@
 #include "game/models/ModelMgr.h"
 #include "game/models/ModelSound.h"
 
-namespace screens {
+namespace game::screens {
 
 void NetErrView::RegisterFields(engine::FieldRegistry<NetErrView>& f) {
   ViewBase::RegisterFields(f);
@@ -64,4 +64,4 @@ void GameOverView::OnNext() {
 
 void GameOverView::OnAgain() { game::Models().Game().restartGame().Forget("restart from GameOver"); }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "framework/ui/ViewBase.h"
 
-namespace screens {
+namespace game::screens {
 
 // The small screens: network error, map, result panel and the never-opened main view.
 
@@ -61,4 +61,4 @@ class GameOverView : public framework::ViewBase {
 /// never opened.
 class MainView : public engine::Component {};
 
-}  // namespace screens
+}  // namespace game::screens

@@ -8,7 +8,7 @@
 #include "game/screens/UIImages.h"
 #include "localization/LocalizationUtil.h"
 
-namespace screens {
+namespace game::screens {
 
 void TaskItem::RegisterFields(engine::FieldRegistry<TaskItem>& f) {
   f.Field("_slider", &TaskItem::_slider)
@@ -68,4 +68,4 @@ void TaskItem::OnClaimBtnClick() {
   if (saveMode.State == 1) game::Models().Task().ClaimTask(saveMode.Id);
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -18,7 +18,7 @@ namespace config {
 struct MainTaskConfigItem;
 }
 
-namespace screens {
+namespace game::screens {
 
 /// One main-task row of the HUD's task panel: progress, description, icon, finished mark and
 /// claim button. The HUD reuses rows for other tasks; the icon is reloaded only for a new task id.
@@ -49,4 +49,4 @@ class TaskItem : public framework::ItemBase {
   static std::string IconOf(const config::MainTaskConfigItem& config);
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -5,7 +5,7 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/ui/Sprite.h"
 
-namespace screens {
+namespace game::screens {
 
 engine::Task<> LoadImageInto(engine::Ref<engine::Image> image, std::string location, bool nativeSize) {
   const engine::AssetHandle handle = co_await engine::AssetManager::LoadAssetAsync(location);
@@ -17,4 +17,4 @@ engine::Task<> LoadImageInto(engine::Ref<engine::Image> image, std::string locat
   if (nativeSize) image->SetNativeSize();
 }
 
-}  // namespace screens
+}  // namespace game::screens

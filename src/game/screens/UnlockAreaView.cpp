@@ -15,7 +15,7 @@
 #include "game/screens/ViewParams.h"
 #include "localization/LocalizationUtil.h"
 
-namespace screens {
+namespace game::screens {
 
 namespace {
 constexpr int32_t kDepth = game::ToInt(game::VehicleAttributeType::Depth);
@@ -82,4 +82,4 @@ void UnlockAreaView::OnClickAdBtn() {
   });
 }
 
-}  // namespace screens
+}  // namespace game::screens

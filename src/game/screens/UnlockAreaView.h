@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/ViewBase.h"
 
-namespace screens {
+namespace game::screens {
 
 /// The area-unlock panel "UnlockAreaView": the next dig depth for money or a rewarded
 /// advertisement. Opened with the number of the area to unlock (the depth level + 1).
@@ -44,4 +44,4 @@ class UnlockAreaView : public framework::ViewBase {
   engine::UIEvent<>::ListenerId cashListener_ = 0;
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -27,7 +27,7 @@
 #include "localization/LocalizationUtil.h"
 #include "persistence/StorageModel.h"
 
-namespace screens {
+namespace game::screens {
 
 using game::Models;
 using game::UpgradeType;
@@ -441,4 +441,4 @@ void CarUpgradeView::OnViewDestroy() {
   closeListener_ = 0;
 }
 
-}  // namespace screens
+}  // namespace game::screens

@@ -17,7 +17,7 @@
 #include "framework/ui/ViewBase.h"
 #include "game/models/GameEnums.h"
 
-namespace screens {
+namespace game::screens {
 
 /// One attribute row of the upgrade screen: name, icon, level, the value now and at the next
 /// level, and the next level for money, for a rewarded advertisement or, at a free first level,
@@ -120,4 +120,4 @@ class CarUpgradeView : public framework::ViewBase {
   engine::UIEvent<>::ListenerId closeListener_ = 0;
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -6,7 +6,7 @@
 
 #include "framework/ui/ViewContextData.h"
 
-namespace screens {
+namespace game::screens {
 
 /// The integer in slot `index` of a screen's opening data: an int32 or int64, or an enumeration the
 /// opener boxed as itself (E, such as game::PropType). None for an empty or other slot.
@@ -20,4 +20,4 @@ std::optional<int32_t> ViewParamInt(const std::optional<framework::ViewContextDa
   return std::nullopt;
 }
 
-}  // namespace screens
+}  // namespace game::screens

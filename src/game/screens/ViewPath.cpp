@@ -1,6 +1,6 @@
 #include "game/screens/ViewPath.h"
 
-namespace screens {
+namespace game::screens {
 
 using framework::ViewConf;
 
@@ -24,4 +24,4 @@ const framework::ViewPathDictionary ViewPath::viewPathDic = {
     {ViewId::MapView, ViewConf(16, "UI_MapView")},
 };
 
-}  // namespace screens
+}  // namespace game::screens

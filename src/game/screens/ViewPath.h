@@ -2,7 +2,7 @@
 
 #include "framework/ui/ViewConf.h"
 
-namespace screens {
+namespace game::screens {
 
 /// The view keys, each equal to its own name. Code that opens or closes a screen uses these.
 struct ViewId {
@@ -32,4 +32,4 @@ class ViewPath {
   static const framework::ViewPathDictionary viewPathDic;
 };
 
-}  // namespace screens
+}  // namespace game::screens

@@ -5,7 +5,7 @@
 
 #include "game/screens/AttrValueText.h"
 
-namespace screens {
+namespace game::screens {
 namespace {
 
 TEST(AttrValueTextTest, RoundsToTwoDecimalsInTheShortestText) {
@@ -20,4 +20,4 @@ TEST(AttrValueTextTest, RoundsToTwoDecimalsInTheShortestText) {
 }
 
 }  // namespace
-}  // namespace screens
+}  // namespace game::screens

@@ -10,7 +10,7 @@
 #include "game/screens/RewardFlights.h"
 #include "support/TestEngine.h"
 
-namespace screens {
+namespace game::screens {
 namespace {
 
 using engine::Particle;
@@ -197,4 +197,4 @@ TEST_F(RewardFlightTest, ACoinFlightFliesOnceAndDestroysItself) {
 }
 
 }  // namespace
-}  // namespace screens
+}  // namespace game::screens

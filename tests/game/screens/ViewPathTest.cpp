@@ -11,7 +11,7 @@
 #include "support/TestEngine.h"
 #include "support/TestPackage.h"
 
-namespace screens {
+namespace game::screens {
 namespace {
 
 TEST(ViewPathTest, HoldsTheSixteenRows) {
@@ -83,4 +83,4 @@ TEST(ViewPathTest, EveryRowResolvesToATemplateCarryingItsClass) {
 }
 
 }  // namespace
-}  // namespace screens
+}  // namespace game::screens
