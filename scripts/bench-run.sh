@@ -5,6 +5,8 @@
 # build type under "orefield".
 # Usage: scripts/bench-run.sh BUILD_DIR EXECUTABLE [BENCHMARK ARGUMENTS...]
 #   e.g. scripts/bench-run.sh build/rel engine_bench --benchmark_filter=BM_ReferenceScene
+# BENCH_CPU=N pins the run to CPU N (taskset), so that a single-threaded figure is one core's.
+# BENCH_RESULT=NAME names the file <UTC time>-NAME.json instead (two runs of one executable).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$1"
@@ -13,20 +15,24 @@ shift 2
 exe="$build/bench/$name"
 [[ -x $exe ]] || { echo "bench-run: no $exe (build it first)" >&2; exit 2; }
 stamp="$(date -u +%Y%m%dT%H%M%SZ)"
-out="$root/bench/results/$stamp-$name.json"
+out="$root/bench/results/$stamp-${BENCH_RESULT:-$name}.json"
 raw="$(mktemp)"
 trap 'rm -f "$raw"' EXIT
-"$exe" --benchmark_out="$raw" --benchmark_out_format=json "$@"
+pin=()
+[[ -n ${BENCH_CPU:-} ]] && pin=(taskset -c "$BENCH_CPU")
+"${pin[@]}" "$exe" --benchmark_out="$raw" --benchmark_out_format=json "$@"
 cpu="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//' || true)"
 compiler="$(grep -m1 '^CMAKE_CXX_COMPILER:' "$build/CMakeCache.txt" | cut -d= -f2- || true)"
 type="$(grep -m1 '^CMAKE_BUILD_TYPE:' "$build/CMakeCache.txt" | cut -d= -f2- || true)"
 python3 - "$raw" "$out" "$cpu" "$(uname -sr)" "$("$compiler" --version 2>/dev/null | head -1)" "$type" \
-  "$(git -C "$root" rev-parse --short HEAD)" <<'PY'
+  "$(git -C "$root" rev-parse --short HEAD)" "${BENCH_CPU:-}" <<'PY'
 import json, sys
-raw, out, cpu, kernel, compiler, build_type, commit = sys.argv[1:]
+raw, out, cpu, kernel, compiler, build_type, commit, pinned = sys.argv[1:]
 data = json.load(open(raw))
 data["orefield"] = {"cpu_model": cpu, "kernel": kernel, "compiler": compiler, "build_type": build_type,
                     "commit": commit}
+if pinned:
+    data["orefield"]["pinned_cpu"] = pinned
 json.dump(data, open(out, "w"), indent=1)
 PY
 echo "bench-run: $out"

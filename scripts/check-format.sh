@@ -7,9 +7,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-format="${CLANG_FORMAT:-clang-format}"
+# clang-format 16: the first Debian one that keeps a requires clause on its own line.
+format="${CLANG_FORMAT:-clang-format-16}"
 if ! command -v "$format" >/dev/null; then
-  echo "check-format: $format is not installed (Debian package clang-format)" >&2
+  echo "check-format: $format is not installed (Debian package clang-format-16)" >&2
   exit 2
 fi
 pattern='\.(cpp|h)$'

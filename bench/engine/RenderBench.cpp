@@ -1,7 +1,9 @@
-// One rendered frame of a scene like a level on the software rasteriser (SDL's offscreen driver
-// with Mesa), at the phone's 720 x 1280: the ground, 9 rocks, 500 loose items, 4 robots, 8
-// buildings with their labels, blob shadows, a smoke effect and a HUD. Targets: under 16 ms and
-// under 150 draw calls (reported as the "draw_calls" counter).
+// One rendered frame of a made-up scene shaped like a level, built from the engine's primitives
+// alone, on the software rasteriser (SDL's offscreen driver with Mesa), at the phone's 720 x 1280:
+// the ground, 9 rocks, 500 loose items, 4 robots, 8 buildings with their labels, blob shadows, a
+// smoke effect and a HUD. It measures the renderer without the game; the shipped level itself is
+// BM_LevelFrameRendered720x1280 in bench/app/LevelFrameBench.cpp. Targets: under 16 ms and under
+// 150 draw calls (reported as the "draw_calls" counter).
 
 #include <benchmark/benchmark.h>
 
@@ -108,7 +110,7 @@ void BuildLevel(engine::Scene& scene) {
   rect({0, -450, 0}, {300, 300, 0})->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0.3f});
 }
 
-void BM_LevelFrame720x1280(benchmark::State& state) {
+void BM_SyntheticSceneFrame720x1280(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Engine engine(engine::EngineOptions{});
   std::unique_ptr<engine::Window> window = engine::Window::TryOpen("bench", 720, 1280);
@@ -128,6 +130,6 @@ void BM_LevelFrame720x1280(benchmark::State& state) {
   state.counters["instances"] = window->worldStats().instances;
   window.reset();
 }
-BENCHMARK(BM_LevelFrame720x1280)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyntheticSceneFrame720x1280)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "BuildSettings.h"
 #include "app/GameMgr.h"
+#include "config/ConfigManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
@@ -22,12 +23,14 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/ui/UIServices.h"
 #include "game/RegisterGameComponents.h"
+#include "game/models/ModelMgr.h"
 #include "localization/LocalizationMgr.h"
 #include "localization/RegisterComponents.h"
 #include "localization/UILocalize.h"
 #include "engine/render/ImageDecoder.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/FrameworkServices.h"
+#include "platform/PlatformHelper.h"
 #include "platform/RegisterComponents.h"
 #include "resources/RegisterComponents.h"
 
@@ -62,6 +65,15 @@ bool PrepareServices(const CommandLine& cl) {
   // The 3D previews of the screens live under "StartUp" on a layer of their own.
   engine::LayerMask::SetLayerName(kPreviewLayer, "Preview");
   return true;
+}
+
+void ReleaseServices() {
+  if (game::Models().IsInited()) game::Models().Reset();
+  platform::PlatformHelper::SetPlatform(nullptr);
+  auto& tables = config::ConfigManager::Instance();
+  tables.AccountLevelConfig.clear();
+  tables.MainTaskConfig.clear();
+  tables.DailyQuestConfigItems.clear();
 }
 
 namespace {

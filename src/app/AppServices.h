@@ -21,6 +21,9 @@ namespace orefield {
 /// name. Returns false (the reason in the error log) when the game cannot run, e.g. the analytics
 /// file cannot be opened.
 bool PrepareServices(const CommandLine& cl);
+/// Let go of what a launch of the game left behind once its scene is gone: the models, the device
+/// interface and the tables a next launch in the same process reads again.
+void ReleaseServices();
 
 /// Where a headless run's wall clock starts when --seed is given without --clock:
 /// 2026-01-01T00:00:00Z.

@@ -30,14 +30,7 @@
 namespace orefield::test {
 
 /// Let go of a shipped game's models, platform and the tables the next launch reads again.
-inline void ReleaseShippedGame() {
-  if (game::Models().IsInited()) game::Models().Reset();
-  platform::PlatformHelper::SetPlatform(nullptr);
-  auto& tables = config::ConfigManager::Instance();
-  tables.AccountLevelConfig.clear();
-  tables.MainTaskConfig.clear();
-  tables.DailyQuestConfigItems.clear();
-}
+inline void ReleaseShippedGame() { ReleaseServices(); }
 
 /// The shipped game in one process: a fresh save folder, the game's services, the build's package,
 /// and launches that end the way a quit does, so that the next launch reads the same folder.
