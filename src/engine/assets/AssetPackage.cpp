@@ -280,7 +280,7 @@ AssetHandle AssetPackage::FinishLoad(PendingLoad& p) {
     p.request_->Wait();
     bundle = p.request_->bundle();
     error = p.request_->error();
-    if (auto it = opening_.find(p.bundle_); it != opening_.end() && it->second == p.request_) opening_.erase(it);
+    if (auto open = opening_.find(p.bundle_); open != opening_.end() && open->second == p.request_) opening_.erase(open);
     if (bundle && p.bundle_ == entry->bundle) bundles_[entry->bundle] = bundle;
   } else {
     return LoadAssetSync(p.location_);

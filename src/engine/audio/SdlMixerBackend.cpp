@@ -66,14 +66,16 @@ struct SdlMixerBackend::State {
   }
 
   void Release(int ch) {
-    voiceChannel.erase(channels[ch].owner);
-    channels[ch] = {};
+    auto& channel = channels[static_cast<size_t>(ch)];
+    voiceChannel.erase(channel.owner);
+    channel = {};
   }
 
   int FreeChannel() {
     for (int i = 0; i < static_cast<int>(channels.size()); ++i) {
-      if (channels[i].owner == 0 && !Mix_Playing(i)) return i;
-      if (channels[i].owner != 0 && !Mix_Playing(i)) {
+      const bool owned = channels[static_cast<size_t>(i)].owner != 0;
+      if (!owned && !Mix_Playing(i)) return i;
+      if (owned && !Mix_Playing(i)) {
         Release(i);
         return i;
       }

@@ -41,7 +41,7 @@ void UIMesh::AddQuad(const std::array<Vector2, 4>& corners, const std::array<Vec
       auto cutY = [&](float y) { return std::clamp(y, r.yMin(), r.yMax()); };
       std::array<Vector2, 4> c = corners;
       std::array<Vector2, 4> uv;
-      for (int i = 0; i < 4; ++i) {
+      for (size_t i = 0; i < 4; ++i) {
         c[i] = {cutX(corners[i].x), cutY(corners[i].y)};
         uv[i] = UVAt(uvs, (c[i].x - ax) / dx, (c[i].y - ay) / dy);
       }
@@ -65,7 +65,7 @@ void UIMesh::AddQuad(const std::array<Vector2, 4>& corners, const std::array<Vec
     batches_.push_back(std::move(b));
   }
   auto base = static_cast<uint32_t>(vertices_.size());
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], color});
+  for (size_t i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], color});
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
   batches_.back().indexCount += 6;
 }

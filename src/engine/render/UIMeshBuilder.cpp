@@ -157,8 +157,8 @@ void UIMeshBuilder::AddImage(Image& image, float alpha, UIMesh& mesh) const {
     std::array<float, 4> xs = edges(b.left, b.right, size.x), ys = edges(b.bottom, b.top, size.y);
     std::array<float, 4> us = {0.0f, b.left / sprite->size.x, 1.0f - b.right / sprite->size.x, 1.0f};
     std::array<float, 4> vs = {0.0f, b.bottom / sprite->size.y, 1.0f - b.top / sprite->size.y, 1.0f};
-    for (int j = 0; j < 3; ++j) {
-      for (int i = 0; i < 3; ++i) cells.push_back({xs[i], xs[i + 1], ys[j], ys[j + 1], us[i], us[i + 1], vs[j], vs[j + 1]});
+    for (size_t j = 0; j < 3; ++j) {
+      for (size_t i = 0; i < 3; ++i) cells.push_back({xs[i], xs[i + 1], ys[j], ys[j + 1], us[i], us[i + 1], vs[j], vs[j + 1]});
     }
   } else if (type == Image::Type::Tiled && sprite->size.x > 0.0f && sprite->size.y > 0.0f) {
     const float tw = sprite->size.x / size.x, th = sprite->size.y / size.y;

@@ -10,7 +10,9 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 size_t CodePoints(std::string_view s) {
   size_t n = 0;
-  for (unsigned char c : s) n += IsContinuation(c) ? 0 : 1;
+  for (char c : s) {
+    if (!IsContinuation(static_cast<unsigned char>(c))) ++n;
+  }
   return n;
 }
 

@@ -63,7 +63,7 @@ float LoopListView::ItemLength() const {
 float LoopListView::itemPitch() const { return ItemLength() + spacing_; }
 
 float LoopListView::MaxScroll() const {
-  float length = itemCount_ > 0 ? itemCount_ * itemPitch() - spacing_ : 0.0f;
+  float length = itemCount_ > 0 ? static_cast<float>(itemCount_) * itemPitch() - spacing_ : 0.0f;
   return std::max(0.0f, length - ViewportLength());
 }
 
@@ -102,7 +102,7 @@ void LoopListView::MovePanelToItemIndex(int index) {
 void LoopListView::UpdateContent() {
   RectTransform* c = content_.Get();
   if (!c) return;
-  float length = itemCount_ > 0 ? itemCount_ * itemPitch() - spacing_ : 0.0f;
+  float length = itemCount_ > 0 ? static_cast<float>(itemCount_) * itemPitch() - spacing_ : 0.0f;
   if (arrangement_ == Arrangement::TopToBottom) {
     c->SetAnchors({c->anchorMin().x, 1.0f}, {c->anchorMax().x, 1.0f});
     c->SetPivot({c->pivot().x, 1.0f});
@@ -125,8 +125,8 @@ void LoopListView::UpdateShown() {
     first = std::max(0, static_cast<int>(std::floor((scroll_ - item) / pitch)) + 1);
     last = std::min(itemCount_ - 1, static_cast<int>(std::ceil((scroll_ + view) / pitch)) - 1);
     // A row counts as in view while any part of it overlaps the viewport.
-    while (first > 0 && (first - 1) * pitch + item > scroll_) --first;
-    while (first <= last && first * pitch + item <= scroll_) ++first;
+    while (first > 0 && static_cast<float>(first - 1) * pitch + item > scroll_) --first;
+    while (first <= last && static_cast<float>(first) * pitch + item <= scroll_) ++first;
   }
   std::vector<Shown> keep;
   for (Shown& s : shown_) {

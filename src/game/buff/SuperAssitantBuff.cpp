@@ -8,9 +8,9 @@
 
 namespace game {
 
-SuperAssitantBuff::SuperAssitantBuff(std::string id, int64_t durationMs, int32_t robotId)
+SuperAssitantBuff::SuperAssitantBuff(std::string id, int64_t durationMs, int32_t robotId_)
     : TimedEffectBuff(std::move(id), BuffType::SuperAssitant, durationMs, false, "SuperAssitantBuff"),
-      robotId(robotId) {}
+      robotId(robotId_) {}
 
 void SuperAssitantBuff::Refresh(bool attached) {
   GameModel& game = Models().Game();

@@ -99,7 +99,7 @@ void GameModel::SetBuildingState(int32_t buildId, int32_t state) {
 
 int32_t GameModel::GetBuildingState(int32_t buildId) { return Models().Storage().GetBuildingStateV(buildId); }
 
-bool GameModel::IsOreLevelUnlock(int32_t level) { return Models().Storage().ores_level() >= level; }
+bool GameModel::IsOreLevelUnlock(int32_t oreLevel) { return Models().Storage().ores_level() >= oreLevel; }
 
 bool GameModel::IsCrystalUnlock() { return Models().Storage().IsCrystalUnlock(); }
 

@@ -14,7 +14,7 @@
 #include "game/world/OreItem.h"
 
 namespace framework {
-struct MessageBody;
+class MessageBody;
 }
 
 namespace game {

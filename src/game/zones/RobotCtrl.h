@@ -17,7 +17,7 @@
 #include "game/world/PlayerAnimState.h"
 
 namespace framework {
-struct MessageBody;
+class MessageBody;
 }
 
 namespace game {
