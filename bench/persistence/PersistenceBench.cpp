@@ -14,7 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "persistence/CustomPrefes.h"
 #include "persistence/ListFile.h"
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ void BM_Flush200Entries(benchmark::State& state) {
   BenchFolder folder;
   engine::Preferences prefs(folder.path() + "/prefs.dat");
   for (int i = 0; i < 200; ++i)
-    prefs.SetString(persistence::MD5Utils::Md5Encript("key" + std::to_string(i)), std::string(44, 'A' + i % 26));
+    prefs.SetString(persistence::crypto::MD5Utils::Md5Encript("key" + std::to_string(i)),
+                    std::string(44, 'A' + i % 26));
   for (auto _ : state) {
     if (!prefs.Save()) state.SkipWithError("flush failed");
   }
@@ -119,7 +120,7 @@ BENCHMARK(BM_Flush200Entries)->Unit(benchmark::kMicrosecond);
 void BM_Encode200Entries(benchmark::State& state) {
   engine::Preferences::Entries entries;
   for (int i = 0; i < 200; ++i)
-    entries[persistence::MD5Utils::Md5Encript("key" + std::to_string(i))] = std::string(44, 'A' + i % 26);
+    entries[persistence::crypto::MD5Utils::Md5Encript("key" + std::to_string(i))] = std::string(44, 'A' + i % 26);
   for (auto _ : state) benchmark::DoNotOptimize(engine::PreferencesFile::Encode(entries));
 }
 BENCHMARK(BM_Encode200Entries)->Unit(benchmark::kMicrosecond);

@@ -9,10 +9,10 @@
 
 #include "BuildSettings.h"
 #include "engine/prefs/PreferencesFile.h"
-#include "persistence/AESUtils.h"
-#include "persistence/Base64.h"
 #include "persistence/SaveRecords.h"
 #include "persistence/ValueText.h"
+#include "persistence/crypto/AESUtils.h"
+#include "persistence/crypto/Base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -21,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (engine::PreferencesFile::Decode(engine::PreferencesFile::Encode(*entries)) != entries) std::abort();
   }
   // Strict Base64 has one text per byte sequence.
-  if (auto decoded = persistence::Base64::Decode(bytes)) {
-    if (persistence::Base64::Encode(*decoded) != bytes) std::abort();
+  if (auto decoded = persistence::crypto::Base64::Decode(bytes)) {
+    if (persistence::crypto::Base64::Encode(*decoded) != bytes) std::abort();
   }
 
   // The input as an entry text, and as the text an entry decrypts to.
-  std::string text = persistence::AESUtils::AESDecryptToStr(bytes, orefield::build::kSaveKey, orefield::build::kSaveIV);
+  std::string text =
+      persistence::crypto::AESUtils::AESDecryptToStr(bytes, orefield::build::kSaveKey, orefield::build::kSaveIV);
   for (std::string_view value : {std::string_view(text), bytes}) {
     (void)persistence::ParseValueText<int32_t>(value);
     (void)persistence::ParseValueText<int64_t>(value);

@@ -8,9 +8,9 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
-#include "persistence/AESUtils.h"
-#include "persistence/Base64.h"
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/AESUtils.h"
+#include "persistence/crypto/Base64.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace persistence {
 namespace {
@@ -35,7 +35,7 @@ std::optional<std::string> CustomPrefes::CheckSettings(std::string_view keyStr, 
     if (static_cast<unsigned char>(c) >= 0x80)
       return std::string("the save key setting (OREFIELD_SAVE_KEY) must be ASCII characters only");
   }
-  auto iv = ivStr.size() == 24 ? Base64::Decode(ivStr) : std::nullopt;
+  auto iv = ivStr.size() == 24 ? crypto::Base64::Decode(ivStr) : std::nullopt;
   if (!iv || iv->size() != 16)
     return std::string("the save IV setting (OREFIELD_SAVE_IV) must be 24 Base64 characters that decode to 16 bytes");
   return std::nullopt;
@@ -49,7 +49,7 @@ void CustomPrefes::ValidateSettings() {
 CustomPrefes::CustomPrefes() {
   ValidateSettings();
   key_ = ToBytes(orefield::build::kSaveKey);
-  iv_ = ToBytes(*Base64::Decode(orefield::build::kSaveIV));
+  iv_ = ToBytes(*crypto::Base64::Decode(orefield::build::kSaveIV));
 }
 
 CustomPrefes::~CustomPrefes() {
@@ -60,15 +60,15 @@ CustomPrefes::~CustomPrefes() {
 }
 
 void CustomPrefes::Save(std::string_view key, std::string valueText) {
-  std::string entry = AESUtils::AESEncrtyptToStr(valueText, key_, iv_);
-  engine::Preferences::Shared().SetString(MD5Utils::Md5Encript(key), std::move(entry));
+  std::string entry = crypto::AESUtils::AESEncrtyptToStr(valueText, key_, iv_);
+  engine::Preferences::Shared().SetString(crypto::MD5Utils::Md5Encript(key), std::move(entry));
   SaveToDisk(false);
 }
 
 std::string CustomPrefes::GetValue(std::string_view key, std::string_view strDefaultValue) {
-  std::string answer = engine::Preferences::Shared().GetString(MD5Utils::Md5Encript(key), strDefaultValue);
+  std::string answer = engine::Preferences::Shared().GetString(crypto::MD5Utils::Md5Encript(key), strDefaultValue);
   if (answer == strDefaultValue) return answer;
-  return AESUtils::AESDecryptToStr(answer, key_, iv_);
+  return crypto::AESUtils::AESDecryptToStr(answer, key_, iv_);
 }
 
 void CustomPrefes::SaveToDisk(bool forceSave) {
@@ -81,19 +81,19 @@ void CustomPrefes::SaveToDisk(bool forceSave) {
 void CustomPrefes::Flush() { engine::Preferences::Shared().Save(); }
 
 void CustomPrefes::NormalSave(std::string_view key, std::string_view value) {
-  engine::Preferences::Shared().SetString(MD5Utils::Md5Encript(key), std::string(value));
+  engine::Preferences::Shared().SetString(crypto::MD5Utils::Md5Encript(key), std::string(value));
   SaveToDisk(false);
 }
 
 std::string CustomPrefes::NoramlGet(std::string_view key, std::string_view defaultValue) {
-  std::string entry = engine::Preferences::Shared().GetString(MD5Utils::Md5Encript(key), "");
+  std::string entry = engine::Preferences::Shared().GetString(crypto::MD5Utils::Md5Encript(key), "");
   return entry.empty() ? std::string(defaultValue) : entry;
 }
 
 std::string CustomPrefes::BinaryFilePath(std::string_view folder, std::string_view key) {
   std::string path(folder);
   if (!path.empty() && path.back() != '/') path.push_back('/');
-  return path + MD5Utils::Md5Encript(key) + ".bin";
+  return path + crypto::MD5Utils::Md5Encript(key) + ".bin";
 }
 
 std::string CustomPrefes::GetBinaryFilePath(std::string_view key) const {

@@ -9,11 +9,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "persistence/NrbfFormat.h"
-#include "persistence/NrbfIdentity.h"
-#include "persistence/NrbfReader.h"
-#include "persistence/NrbfWriter.h"
 #include "persistence/SaveRecords.h"
+#include "persistence/nrbf/NrbfFormat.h"
+#include "persistence/nrbf/NrbfIdentity.h"
+#include "persistence/nrbf/NrbfReader.h"
+#include "persistence/nrbf/NrbfWriter.h"
 
 // The list files: one MS-NRBF stream whose root is a standard generic list of save records
 // (members _items, _size, _version), the element array, one class object per record and one per

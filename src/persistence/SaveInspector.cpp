@@ -9,11 +9,11 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PreferencesFile.h"
 #include "framework/json/Json.h"
-#include "persistence/AESUtils.h"
 #include "persistence/CustomPrefes.h"
 #include "persistence/ListFile.h"
-#include "persistence/MD5Utils.h"
 #include "persistence/SaveKeys.h"
+#include "persistence/crypto/AESUtils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace persistence {
 namespace {
@@ -45,7 +45,7 @@ bool IsFile(SaveKind kind) {
 }
 
 std::string Decrypt(const std::string& entry) {
-  return AESUtils::AESDecryptToStr(entry, orefield::build::kSaveKey, orefield::build::kSaveIV);
+  return crypto::AESUtils::AESDecryptToStr(entry, orefield::build::kSaveKey, orefield::build::kSaveIV);
 }
 
 // A value as it reads: flags as the game reads them, texts quoted.
@@ -116,11 +116,11 @@ bool InspectSaveFolder(const std::string& folder, std::ostream& out) {
   if (entries) {
     out << "Preferences: " << entries->size() << " entries\n";
     std::map<std::string, const SaveKey*> known;
-    for (const auto& key : AllSaveKeys()) known[MD5Utils::Md5Encript(key.name)] = &key;
+    for (const auto& key : AllSaveKeys()) known[crypto::MD5Utils::Md5Encript(key.name)] = &key;
     // Known keys first, in the order of the key table.
     for (const auto& key : AllSaveKeys()) {
       if (IsFile(key.kind)) continue;
-      auto it = entries->find(MD5Utils::Md5Encript(key.name));
+      auto it = entries->find(crypto::MD5Utils::Md5Encript(key.name));
       if (it == entries->end()) continue;
       std::string text = Decrypt(it->second);
       out << "  " << key.name << " (" << KindName(key.kind) << ") = ";
@@ -148,7 +148,8 @@ bool InspectSaveFolder(const std::string& folder, std::ostream& out) {
     if (!IsFile(key.kind)) continue;
     const std::string path = CustomPrefes::BinaryFilePath(folder, key.name);
     anything = anything || engine::FileRead::Read(path).status != engine::FileReadResult::Status::Missing;
-    out << "  " << key.name << " (" << KindName(key.kind) << ", " << MD5Utils::Md5Encript(key.name) << ".bin)\n";
+    out << "  " << key.name << " (" << KindName(key.kind) << ", " << crypto::MD5Utils::Md5Encript(key.name)
+        << ".bin)\n";
     switch (key.kind) {
       case SaveKind::OreInfoFile:
         PrintList<OreInfo>(path, out);

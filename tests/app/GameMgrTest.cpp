@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameMgr.h"
@@ -13,11 +13,11 @@
 #include "game/models/GameEnums.h"
 #include "game/models/GameModel.h"
 #include "game/world/GameBoard.h"
+#include "game/world/OreItem.h"
 #include "models/ModelFixture.h"
 #include "persistence/CustomPrefesUtil.h"
-#include "persistence/MD5Utils.h"
 #include "persistence/StorageModel.h"
-#include "game/world/OreItem.h"
+#include "persistence/crypto/MD5Utils.h"
 #include "platform/network/NetworkConfigLoader.h"
 #include "platform/support/LoopbackHttpServer.h"
 
@@ -53,7 +53,7 @@ class GameMgrTest : public game::test::ModelTest {
   static std::string OnDisk(const char* key) {
     engine::Preferences onDisk(engine::Preferences::Shared().filePath());
     if (!onDisk.Load()) return "";
-    return onDisk.GetString(persistence::MD5Utils::Md5Encript(key), "");
+    return onDisk.GetString(persistence::crypto::MD5Utils::Md5Encript(key), "");
   }
 
   GameMgr* mgr = nullptr;

@@ -43,7 +43,7 @@
 #include "game/screens/LoadingView.h"
 #include "localization/UILocalize.h"
 #include "persistence/DataHander.h"
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/MD5Utils.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformHelper.h"
 #include "platform/PlatformMsg.h"
@@ -409,7 +409,7 @@ TEST_F(StartUpTest, AFirstLaunchHasItsSaveOnDiskOnceTheLevelIsIn) {
   // What a new run would load if this one were killed now.
   engine::Preferences disk((base_ / "save" / std::string(engine::Preferences::kFileName)).string());
   ASSERT_TRUE(disk.Load());
-  EXPECT_NE(disk.GetString(persistence::MD5Utils::Md5Encript("login_count"), ""), "");
+  EXPECT_NE(disk.GetString(persistence::crypto::MD5Utils::Md5Encript("login_count"), ""), "");
 }
 
 TEST_F(StartUpTest, ANullCellOfTheTextTableDoesNotStopTheStartUp) {

@@ -21,9 +21,9 @@
 #include "CrashSavePayload.h"
 #include "SaveFolderTest.h"
 #include "engine/prefs/AtomicFile.h"
-#include "persistence/AESUtils.h"
 #include "persistence/CustomPrefesUtil.h"
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/AESUtils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace persistence {
 namespace {
@@ -85,10 +85,10 @@ TEST(CrashSafety, EveryKillLeavesWholeFiles) {
   const std::string prefsPath = dir.File(engine::Preferences::kFileName);
   const std::string zonePath = CustomPrefes::BinaryFilePath(dir.path(), "crash_zone");
   const std::string rocksPath = CustomPrefes::BinaryFilePath(dir.path(), "crash_rocks");
-  const std::string versionName = MD5Utils::Md5Encript("crash_version");
-  const std::string payloadName = MD5Utils::Md5Encript("crash_payload");
+  const std::string versionName = crypto::MD5Utils::Md5Encript("crash_version");
+  const std::string payloadName = crypto::MD5Utils::Md5Encript("crash_payload");
   auto decrypt = [](const std::string& entry) {
-    return AESUtils::AESDecryptToStr(entry, orefield::build::kSaveKey, orefield::build::kSaveIV);
+    return crypto::AESUtils::AESDecryptToStr(entry, orefield::build::kSaveKey, orefield::build::kSaveIV);
   };
 
   int32_t lastPrefs = 0;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "persistence/AESUtils.h"
-#include "persistence/Base64.h"
 #include "persistence/CustomPrefes.h"
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/AESUtils.h"
+#include "persistence/crypto/Base64.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace persistence {
 namespace {
@@ -28,7 +28,7 @@ TEST(MD5Utils, EntryNamesAreLowercaseHexDigestsOfTheUtf8Key) {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
       {"\xC3\xA9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},  // é
   };
-  for (const auto& c : cases) EXPECT_EQ(MD5Utils::Md5Encript(c.key), c.name) << c.key;
+  for (const auto& c : cases) EXPECT_EQ(crypto::MD5Utils::Md5Encript(c.key), c.name) << c.key;
 }
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
@@ -44,8 +44,8 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
                {"foobar", "Zm9vYmFy"},
                {"\xFF\xFE\x00"sv, "//4A"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Base64::Encode(c.bytes), c.text);
-    EXPECT_EQ(Base64::Decode(c.text), std::string(c.bytes)) << c.text;
+    EXPECT_EQ(crypto::Base64::Encode(c.bytes), c.text);
+    EXPECT_EQ(crypto::Base64::Decode(c.text), std::string(c.bytes)) << c.text;
   }
 }
 
@@ -53,7 +53,7 @@ TEST(Base64, RejectsEverythingButCanonicalText) {
   const std::string_view bad[] = {"Zg=",  "Zg==\n", " Zg==",    "Z g=",     "Zh==", "Zm9=", "=Zg=",
                                   "Zg=a", "====",   "Zg==Zg==", "Zm9v\r\n", "Zm-v", "Zm_v", "Zg\0="sv};
   for (std::string_view text : bad) {
-    EXPECT_FALSE(Base64::Decode(text).has_value()) << text;
+    EXPECT_FALSE(crypto::Base64::Decode(text).has_value()) << text;
   }
 }
 
@@ -71,14 +71,14 @@ TEST(AESUtils, EncryptionMatchesKnownAnswers) {
       {"\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\x8A\xE0\xB8\xB2\xE0\xB8\xA2", "YbGiVQeAAJtwWVfTpT03qA=="},  // Thai
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AESUtils::AESEncrtyptToStr(c.plain, kTestKey, kTestIV), c.cipher) << c.plain;
-    EXPECT_EQ(AESUtils::AESDecryptToStr(c.cipher, kTestKey, kTestIV), c.plain) << c.cipher;
+    EXPECT_EQ(crypto::AESUtils::AESEncrtyptToStr(c.plain, kTestKey, kTestIV), c.cipher) << c.plain;
+    EXPECT_EQ(crypto::AESUtils::AESDecryptToStr(c.cipher, kTestKey, kTestIV), c.plain) << c.cipher;
   }
   std::vector<uint8_t> key(kTestKey.begin(), kTestKey.end());
   std::vector<uint8_t> iv;
   for (uint8_t i = 0; i < 16; ++i) iv.push_back(i);
-  EXPECT_EQ(AESUtils::AESEncrtyptToStr("money", key, iv), "hn+Ba9XUJ91dSiV/lK1StQ==");
-  EXPECT_EQ(AESUtils::AESDecryptToStr("hn+Ba9XUJ91dSiV/lK1StQ==", key, iv), "money");
+  EXPECT_EQ(crypto::AESUtils::AESEncrtyptToStr("money", key, iv), "hn+Ba9XUJ91dSiV/lK1StQ==");
+  EXPECT_EQ(crypto::AESUtils::AESDecryptToStr("hn+Ba9XUJ91dSiV/lK1StQ==", key, iv), "money");
 }
 
 TEST(AESUtils, DecryptionFailuresGiveTheEmptyText) {
@@ -89,30 +89,31 @@ TEST(AESUtils, DecryptionFailuresGiveTheEmptyText) {
       "hn+Ba9XUJ91dSiV/lK1Stg==",  // last byte changed: bad padding
   };
   for (std::string_view cipher : bad) {
-    EXPECT_EQ(AESUtils::AESDecryptToStr(cipher, kTestKey, kTestIV), "") << cipher;
+    EXPECT_EQ(crypto::AESUtils::AESDecryptToStr(cipher, kTestKey, kTestIV), "") << cipher;
   }
-  EXPECT_EQ(AESUtils::AESDecryptToStr("hn+Ba9XUJ91dSiV/lK1StQ==", otherKey, kTestIV), "");
-  EXPECT_EQ(AESUtils::AESDecryptToStr("hn+Ba9XUJ91dSiV/lK1StQ==", "short key", kTestIV), "");
-  EXPECT_EQ(AESUtils::AESDecryptToStr("hn+Ba9XUJ91dSiV/lK1StQ==", kTestKey, "AAAA"), "");
+  EXPECT_EQ(crypto::AESUtils::AESDecryptToStr("hn+Ba9XUJ91dSiV/lK1StQ==", otherKey, kTestIV), "");
+  EXPECT_EQ(crypto::AESUtils::AESDecryptToStr("hn+Ba9XUJ91dSiV/lK1StQ==", "short key", kTestIV), "");
+  EXPECT_EQ(crypto::AESUtils::AESDecryptToStr("hn+Ba9XUJ91dSiV/lK1StQ==", kTestKey, "AAAA"), "");
 }
 
 TEST(AESUtils, AKeyOrIVOfAWrongLengthIsPassedToTheCaller) {
-  EXPECT_THROW(AESUtils::AESEncrtyptToStr("x", "only twenty bytes!!!", kTestIV), std::invalid_argument);
-  EXPECT_THROW(AESUtils::AESEncrtyptToStr("x", kTestKey, "AAECAwQFBgcICQoL"), std::invalid_argument);  // 12 bytes
-  EXPECT_THROW(AESUtils::AESEncrtyptToStr("x", kTestKey, "not base64"), std::invalid_argument);
+  EXPECT_THROW(crypto::AESUtils::AESEncrtyptToStr("x", "only twenty bytes!!!", kTestIV), std::invalid_argument);
+  EXPECT_THROW(crypto::AESUtils::AESEncrtyptToStr("x", kTestKey, "AAECAwQFBgcICQoL"),
+               std::invalid_argument);  // 12 bytes
+  EXPECT_THROW(crypto::AESUtils::AESEncrtyptToStr("x", kTestKey, "not base64"), std::invalid_argument);
   // 16 and 24 byte keys choose AES-128 and AES-192.
   for (std::string_view key : {"0123456789abcdef"sv, "0123456789abcdef01234567"sv}) {
-    std::string cipher = AESUtils::AESEncrtyptToStr("money", key, kTestIV);
-    EXPECT_EQ(AESUtils::AESDecryptToStr(cipher, key, kTestIV), "money");
+    std::string cipher = crypto::AESUtils::AESEncrtyptToStr("money", key, kTestIV);
+    EXPECT_EQ(crypto::AESUtils::AESDecryptToStr(cipher, key, kTestIV), "money");
   }
 }
 
 TEST(AESUtils, DecryptedBytesThatAreNotUtf8ReadAsReplacementCharacters) {
-  std::string cipher = AESUtils::AESEncrtyptToStr(
+  std::string cipher = crypto::AESUtils::AESEncrtyptToStr(
       "a\xFF"
       "b",
       kTestKey, kTestIV);
-  EXPECT_EQ(AESUtils::AESDecryptToStr(cipher, kTestKey, kTestIV),
+  EXPECT_EQ(crypto::AESUtils::AESDecryptToStr(cipher, kTestKey, kTestIV),
             "a\xEF\xBF\xBD"
             "b");
 }
@@ -120,13 +121,15 @@ TEST(AESUtils, DecryptedBytesThatAreNotUtf8ReadAsReplacementCharacters) {
 TEST(AESUtils, ZeroPaddingVariantsKeepTheirZeros) {
   constexpr std::string_view key = "0123456789abcdef";
   constexpr std::string_view iv = "fedcba9876543210";
-  EXPECT_EQ(AESUtils::EncryptZero("hello", key, iv), "HtsO5gRwNQBua8vlXwDMMQ==");
-  EXPECT_EQ(AESUtils::EncryptZero("0123456789abcdef", key, iv), "ZXXPazdHnZIVM3/5dn/nhg==");  // no padding block
-  EXPECT_EQ(AESUtils::DecryptZero("HtsO5gRwNQBua8vlXwDMMQ==", key, iv), std::string("hello\0\0\0\0\0\0\0\0\0\0\0", 16));
-  EXPECT_EQ(AESUtils::DecryptZero("", key, iv), "");
-  EXPECT_EQ(AESUtils::DecryptZero("HtsO5gRwNQBua8vlXwDMMQ==", "short", iv), "");
-  EXPECT_THROW(AESUtils::EncryptZero("hello", kTestKey, iv), std::invalid_argument);
-  EXPECT_THROW(AESUtils::EncryptZero("hello", key, kTestIV), std::invalid_argument);
+  EXPECT_EQ(crypto::AESUtils::EncryptZero("hello", key, iv), "HtsO5gRwNQBua8vlXwDMMQ==");
+  EXPECT_EQ(crypto::AESUtils::EncryptZero("0123456789abcdef", key, iv),
+            "ZXXPazdHnZIVM3/5dn/nhg==");  // no padding block
+  EXPECT_EQ(crypto::AESUtils::DecryptZero("HtsO5gRwNQBua8vlXwDMMQ==", key, iv),
+            std::string("hello\0\0\0\0\0\0\0\0\0\0\0", 16));
+  EXPECT_EQ(crypto::AESUtils::DecryptZero("", key, iv), "");
+  EXPECT_EQ(crypto::AESUtils::DecryptZero("HtsO5gRwNQBua8vlXwDMMQ==", "short", iv), "");
+  EXPECT_THROW(crypto::AESUtils::EncryptZero("hello", kTestKey, iv), std::invalid_argument);
+  EXPECT_THROW(crypto::AESUtils::EncryptZero("hello", key, kTestIV), std::invalid_argument);
 }
 
 TEST(CipherSettings, OnlyA32CharacterAsciiKeyAndA16ByteIVAreAccepted) {
@@ -158,7 +161,7 @@ TEST(CipherSettings, OnlyA32CharacterAsciiKeyAndA16ByteIVAreAccepted) {
 TEST(CipherSettings, TheBuildsOwnSettingsAreUsable) {
   EXPECT_NO_THROW(CustomPrefes::ValidateSettings());
   EXPECT_EQ(std::string_view(orefield::build::kSaveKey).size(), 32u);
-  EXPECT_EQ(Base64::Decode(orefield::build::kSaveIV)->size(), 16u);
+  EXPECT_EQ(crypto::Base64::Decode(orefield::build::kSaveIV)->size(), 16u);
 }
 
 }  // namespace

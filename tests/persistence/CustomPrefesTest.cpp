@@ -8,10 +8,10 @@
 
 #include "BuildSettings.h"
 #include "SaveFolderTest.h"
-#include "persistence/AESUtils.h"
 #include "persistence/CustomPrefes.h"
-#include "persistence/MD5Utils.h"
 #include "persistence/SaveRecords.h"
+#include "persistence/crypto/AESUtils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace persistence {
 namespace {
@@ -21,14 +21,14 @@ using testing::ReadFileBytes;
 using testing::WriteFileBytes;
 
 std::string Encrypt(std::string_view text) {
-  return AESUtils::AESEncrtyptToStr(text, orefield::build::kSaveKey, orefield::build::kSaveIV);
+  return crypto::AESUtils::AESEncrtyptToStr(text, orefield::build::kSaveKey, orefield::build::kSaveIV);
 }
 std::string Decrypt(std::string_view text) {
-  return AESUtils::AESDecryptToStr(text, orefield::build::kSaveKey, orefield::build::kSaveIV);
+  return crypto::AESUtils::AESDecryptToStr(text, orefield::build::kSaveKey, orefield::build::kSaveIV);
 }
 // Puts an entry text into the container as another writer would have left it.
 void PutEntry(std::string_view key, std::string text) {
-  Preferences::Shared().SetString(MD5Utils::Md5Encript(key), std::move(text));
+  Preferences::Shared().SetString(crypto::MD5Utils::Md5Encript(key), std::move(text));
 }
 
 class CustomPrefesTest : public testing::SaveFolderTest {
@@ -61,7 +61,7 @@ TEST_F(CustomPrefesTest, ValuesAreStoredAsTheEncryptionOfTheirTextUnderTheKeyDig
   };
   for (const auto& c : cases) {
     c.save(store_);
-    const std::string entry = Preferences::Shared().GetString(MD5Utils::Md5Encript(c.key), "<none>");
+    const std::string entry = Preferences::Shared().GetString(crypto::MD5Utils::Md5Encript(c.key), "<none>");
     EXPECT_EQ(entry, Encrypt(c.text)) << c.key;
     EXPECT_EQ(Decrypt(entry), c.text) << c.key;
   }
@@ -86,7 +86,8 @@ TEST_F(CustomPrefesTest, TypedReadsOfStoredMissingUndecryptableAndUnparsableValu
         PutEntry(key, "%%% not base64 %%%");
         break;
       case Entry::OtherSettings:
-        PutEntry(key, AESUtils::AESEncrtyptToStr(text, "another key of 32 characters!!!!", "AAECAwQFBgcICQoLDA0ODw=="));
+        PutEntry(key, crypto::AESUtils::AESEncrtyptToStr(text, "another key of 32 characters!!!!",
+                                                         "AAECAwQFBgcICQoLDA0ODw=="));
         break;
       case Entry::Unparsable:
         PutEntry(key, Encrypt("12abc"));
@@ -182,7 +183,7 @@ TEST_F(CustomPrefesTest, OrdinarySavesFlushOnlyAfterSixtySecondsOfGameTime) {
     const std::string value = "value " + std::to_string(i++);
     store_.ReadyToSave("money", value);
     auto disk = OnDisk();
-    auto it = disk.find(MD5Utils::Md5Encript("money"));
+    auto it = disk.find(crypto::MD5Utils::Md5Encript("money"));
     const bool flushed = it != disk.end() && Decrypt(it->second) == value;
     EXPECT_EQ(flushed, step.flushes) << "save at " << step.time;
     // The value is readable at once either way.
@@ -203,7 +204,7 @@ TEST_F(CustomPrefesTest, SavingNullStoresNothingAndFlushesNothing) {
 
 TEST_F(CustomPrefesTest, ClearTextEntriesShareTheDigestNames) {
   store_.NormalSave("gaid", "clear text");
-  EXPECT_EQ(Preferences::Shared().GetString(MD5Utils::Md5Encript("gaid"), ""), "clear text");
+  EXPECT_EQ(Preferences::Shared().GetString(crypto::MD5Utils::Md5Encript("gaid"), ""), "clear text");
   EXPECT_EQ(store_.NoramlGet("gaid", "default"), "clear text");
   EXPECT_EQ(store_.NoramlGet("missing", "default"), "default");
   store_.NormalSave("empty", "");
@@ -213,7 +214,7 @@ TEST_F(CustomPrefesTest, ClearTextEntriesShareTheDigestNames) {
 TEST_F(CustomPrefesTest, TheCipherSettingsNeverReachTheLog) {
   store_.ReadyToSave("money", int64_t{5});
   store_.SaveToDisk(true);
-  WriteFileBytes(dir_.File(MD5Utils::Md5Encript("OreList") + ".bin"), "garbage");
+  WriteFileBytes(dir_.File(crypto::MD5Utils::Md5Encript("OreList") + ".bin"), "garbage");
   store_.GetBinary<OreInfo>("OreList", {});
   ASSERT_GT(log_.Entries().size(), 0u);
   for (const auto& entry : log_.Entries()) {

@@ -3,7 +3,7 @@
 #include "SaveFolderTest.h"
 #include "persistence/CustomPrefesUtil.h"
 #include "persistence/DataHander.h"
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace persistence {
 namespace {
@@ -29,16 +29,16 @@ TEST_F(FacadeTest, ForceSaveFlushesAtOnceAndRestartsTheSixtySecondClock) {
   CustomPrefesUtil::ForceSave();
   SetGameTime(1001.0);
   CustomPrefesUtil::SaveCommonData("music_open", int32_t{0});
-  const std::string music = MD5Utils::Md5Encript("music_open");
+  const std::string music = crypto::MD5Utils::Md5Encript("music_open");
   EXPECT_FALSE(OnDisk().contains(music));  // a second after a flush: the ordinary rule waits
   CustomPrefesUtil::ForceSave();
   EXPECT_TRUE(OnDisk().contains(music));
   SetGameTime(1030.0);
   CustomPrefesUtil::SaveCommonData("sound_open", int32_t{0});
-  EXPECT_FALSE(OnDisk().contains(MD5Utils::Md5Encript("sound_open")));
+  EXPECT_FALSE(OnDisk().contains(crypto::MD5Utils::Md5Encript("sound_open")));
   SetGameTime(1061.5);
   CustomPrefesUtil::SaveCommonData("sound_open", int32_t{1});
-  EXPECT_TRUE(OnDisk().contains(MD5Utils::Md5Encript("sound_open")));
+  EXPECT_TRUE(OnDisk().contains(crypto::MD5Utils::Md5Encript("sound_open")));
 }
 
 TEST_F(FacadeTest, LoginCountStartsAtZeroAndCountsLaunches) {

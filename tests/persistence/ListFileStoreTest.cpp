@@ -7,7 +7,7 @@
 #include "SaveFolderTest.h"
 #include "engine/prefs/AtomicFile.h"
 #include "persistence/CustomPrefes.h"
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace persistence {
 namespace {
@@ -17,7 +17,7 @@ using testing::WriteFileBytes;
 
 class ListFileStoreTest : public testing::SaveFolderTest {
  protected:
-  std::string FileOf(std::string_view key) const { return dir_.File(MD5Utils::Md5Encript(key) + ".bin"); }
+  std::string FileOf(std::string_view key) const { return dir_.File(crypto::MD5Utils::Md5Encript(key) + ".bin"); }
   size_t Errors() const { return log_.Count(engine::LogLevel::Error); }
 
   CustomPrefes store_;
@@ -127,7 +127,7 @@ TEST_F(ListFileStoreTest, RocksWithoutPositionAreDroppedAndAMissingRotateReadsAs
 TEST_F(ListFileStoreTest, AListWriteFlushesThePreferencesAtTheEndOfTheFrame) {
   SetGameTime(10.0);  // long before the next ordinary flush
   store_.ReadyToSave("generatorOreItemCounter", int32_t{12});
-  const std::string name = MD5Utils::Md5Encript("generatorOreItemCounter");
+  const std::string name = crypto::MD5Utils::Md5Encript("generatorOreItemCounter");
   EXPECT_FALSE(OnDisk().contains(name));
   store_.SaveBinary("OreItemList", std::vector<OreItemInfo>{});
   store_.SaveBinary("Trigger_Sale_OreList", GoldenTriggerOres());
@@ -146,7 +146,7 @@ TEST(ListFileWithoutEngine, AListWriteFlushesThePreferencesAtOnce) {
     store.SaveBinary("OreItemList", std::vector<OreItemInfo>{});
     engine::Preferences disk(dir.File(engine::Preferences::kFileName));
     disk.Load();
-    EXPECT_TRUE(disk.entries().contains(MD5Utils::Md5Encript("generatorOreItemCounter")));
+    EXPECT_TRUE(disk.entries().contains(crypto::MD5Utils::Md5Encript("generatorOreItemCounter")));
   }
   engine::Application::SetPersistentDataPath("");
 }

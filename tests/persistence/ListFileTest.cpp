@@ -10,7 +10,7 @@
 #include "AllocationProbe.h"
 #include "GoldenListFiles.h"
 #include "persistence/ListFile.h"
-#include "persistence/NrbfWriter.h"
+#include "persistence/nrbf/NrbfWriter.h"
 
 namespace persistence {
 namespace {

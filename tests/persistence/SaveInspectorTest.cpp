@@ -7,8 +7,8 @@
 #include "GoldenListFiles.h"
 #include "SaveFolderTest.h"
 #include "persistence/CustomPrefesUtil.h"
-#include "persistence/MD5Utils.h"
 #include "persistence/SaveInspector.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace persistence {
 namespace {
@@ -28,7 +28,7 @@ TEST_F(SaveInspectorTest, PrintsValuesUnderTheirKeysAndDecodesListFiles) {
   CustomPrefesUtil::SaveCommonData("IsPropUnlcok", true);
   CustomPrefesUtil::SaveCommonData("robot1", RobotProperty{true, 2, 3});
   CustomPrefesUtil::SaveCommonData("not_a_game_key", std::string("x"));
-  engine::Preferences::Shared().SetString(MD5Utils::Md5Encript("ores_level"), "damaged!");
+  engine::Preferences::Shared().SetString(crypto::MD5Utils::Md5Encript("ores_level"), "damaged!");
   CustomPrefesUtil::SaveBinary("OreList", GoldenOreInfos());
   testing::WriteFileBytes(CustomPrefes::BinaryFilePath(dir_.path(), "Trigger_Sale_OreList"), "junk");
   CustomPrefesUtil::ForceSave();

@@ -5,9 +5,9 @@
 
 #include "BuildSettings.h"
 #include "SaveFolderTest.h"
-#include "persistence/AESUtils.h"
-#include "persistence/MD5Utils.h"
 #include "persistence/StorageModel.h"
+#include "persistence/crypto/AESUtils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace persistence {
 namespace {
@@ -18,11 +18,12 @@ using testing::ReadFileBytes;
 using testing::WriteFileBytes;
 
 std::string EntryOf(std::string_view key) {
-  return engine::Preferences::Shared().GetString(MD5Utils::Md5Encript(key), "<none>");
+  return engine::Preferences::Shared().GetString(crypto::MD5Utils::Md5Encript(key), "<none>");
 }
 void PutText(std::string_view key, std::string_view text) {
   engine::Preferences::Shared().SetString(
-      MD5Utils::Md5Encript(key), AESUtils::AESEncrtyptToStr(text, orefield::build::kSaveKey, orefield::build::kSaveIV));
+      crypto::MD5Utils::Md5Encript(key),
+      crypto::AESUtils::AESEncrtyptToStr(text, orefield::build::kSaveKey, orefield::build::kSaveIV));
 }
 
 // A building table with a row for every id but 8008's neighbour 8010.
@@ -34,7 +35,7 @@ BuildingCost TableCosts(int32_t id) {
 class StorageModelTest : public testing::SaveFolderTest {
  protected:
   StorageModelTest() { model_.SetBuildingCostLookup(TableCosts); }
-  std::string FileOf(std::string_view key) const { return dir_.File(MD5Utils::Md5Encript(key) + ".bin"); }
+  std::string FileOf(std::string_view key) const { return dir_.File(crypto::MD5Utils::Md5Encript(key) + ".bin"); }
 
   StorageModel model_;
 };
@@ -125,13 +126,14 @@ TEST_F(StorageModelTest, RecordsAreHandedOutByReferenceAndSavedWhole) {
   robot.unlock = true;
   robot.speed_level = 3;
   model_.Setrobot2(robot);
-  EXPECT_EQ(AESUtils::AESDecryptToStr(EntryOf("robot2"), orefield::build::kSaveKey, orefield::build::kSaveIV),
+  EXPECT_EQ(crypto::AESUtils::AESDecryptToStr(EntryOf("robot2"), orefield::build::kSaveKey, orefield::build::kSaveIV),
             R"({"unlock":true,"speed_level":3,"carry_level":1})");
   auto& car = model_.car_state();
   car.Position = XYZ(1.25, 0, -3.5);
   model_.Setcar_state(car);
-  EXPECT_EQ(AESUtils::AESDecryptToStr(EntryOf("car_state"), orefield::build::kSaveKey, orefield::build::kSaveIV),
-            R"({"Position":{"X":1.25,"Y":0,"Z":-3.5},"Rotate":null,"headType":1})");
+  EXPECT_EQ(
+      crypto::AESUtils::AESDecryptToStr(EntryOf("car_state"), orefield::build::kSaveKey, orefield::build::kSaveIV),
+      R"({"Position":{"X":1.25,"Y":0,"Z":-3.5},"Rotate":null,"headType":1})");
   StorageModel next;
   EXPECT_EQ(next.robot2(), (RobotProperty{true, 3, 1}));
   EXPECT_EQ(next.car_state().Position, XYZ(1.25, 0, -3.5));
@@ -163,7 +165,8 @@ TEST_F(StorageModelTest, BuildingsAndTheGuideTruckCapacityAreSavedAsTheirExactJs
   };
   for (const Case& c : cases) {
     c.save();
-    EXPECT_EQ(AESUtils::AESDecryptToStr(EntryOf(c.key), orefield::build::kSaveKey, orefield::build::kSaveIV), c.json)
+    EXPECT_EQ(crypto::AESUtils::AESDecryptToStr(EntryOf(c.key), orefield::build::kSaveKey, orefield::build::kSaveIV),
+              c.json)
         << c.key;
   }
   StorageModel next;

@@ -183,7 +183,7 @@ template <typename T>
 class TaskPromise final : public PromiseBase {
  public:
   // The default name of a task is the signature of its coroutine function.
-  explicit TaskPromise(CallerName where = CallerName::Here()) : PromiseBase(new TaskCore<T>(), where.name) {
+  explicit TaskPromise(CallerName caller = CallerName::Here()) : PromiseBase(new TaskCore<T>(), caller.name) {
     handle = std::coroutine_handle<TaskPromise>::from_promise(*this);
   }
   Task<T> get_return_object() noexcept;
@@ -197,7 +197,7 @@ class TaskPromise final : public PromiseBase {
 template <>
 class TaskPromise<void> final : public PromiseBase {
  public:
-  explicit TaskPromise(CallerName where = CallerName::Here()) : PromiseBase(new TaskCore<void>(), where.name) {
+  explicit TaskPromise(CallerName caller = CallerName::Here()) : PromiseBase(new TaskCore<void>(), caller.name) {
     handle = std::coroutine_handle<TaskPromise>::from_promise(*this);
   }
   Task<void> get_return_object() noexcept;

@@ -19,7 +19,7 @@ namespace framework {
 /// One member of a record: its exact JSON name and the field it binds.
 template <typename C, typename M>
 struct JsonField {
-  constexpr JsonField(std::string_view name, M C::*member) : name(name), member(member) {}
+  constexpr JsonField(std::string_view name_, M C::*member_) : name(name_), member(member_) {}
   std::string_view name;
   M C::*member;
 };

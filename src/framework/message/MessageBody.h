@@ -30,8 +30,8 @@ class MessageArgs : public EventArgs {
 class MessageBody {
  public:
   MessageBody() = default;
-  MessageBody(engine::Ref<engine::GameObject> sender, std::vector<std::any> param, std::string name)
-      : sender(sender), param(std::move(param)), name(std::move(name)) {}
+  MessageBody(engine::Ref<engine::GameObject> sender_, std::vector<std::any> param_, std::string name_)
+      : sender(sender_), param(std::move(param_)), name(std::move(name_)) {}
 
   /// Element 0 of `param` when it is an event-arguments record, else a shared empty record.
   const EventArgs& Args() const;

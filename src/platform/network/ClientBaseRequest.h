@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "framework/log/Debugger.h"
-#include "persistence/AESUtils.h"
+#include "persistence/crypto/AESUtils.h"
 #include "platform/StringDictionary.h"
 #include "platform/network/NetworkConfigLoader.h"
 #include "platform/network/NetworkManager.h"
@@ -52,7 +52,7 @@ class ClientBaseRequest {
       TOutput output{};
       if (enc) {
         const auto& key = NetworkConfigLoader::Instance().GetDeBytes();
-        output.output = persistence::AESUtils::AESDecryptToStr(text, key, key);
+        output.output = persistence::crypto::AESUtils::AESDecryptToStr(text, key, key);
       } else {
         output.output = text;
       }
@@ -64,7 +64,7 @@ class ClientBaseRequest {
     std::string body = RequestAPI.input.ToJson();
     if (enc) {
       const auto& key = config.GetEnBytes();
-      body = persistence::AESUtils::AESEncrtyptToStr(body, key, key);
+      body = persistence::crypto::AESUtils::AESEncrtyptToStr(body, key, key);
     }
     return manager.PostRequest(uri, body, &header, std::move(success), std::move(onFail));
   }

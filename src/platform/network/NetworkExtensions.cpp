@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "BuildSettings.h"
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace platform::Network {
 
@@ -12,7 +12,8 @@ namespace {
 std::string PercentEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (unsigned char c : text) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
     bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
                  c == '_' || c == '~';
     if (plain) {
@@ -41,7 +42,7 @@ std::string NetworkExtensions::MD5EncrptWithSand(std::string_view body) {
 }
 
 std::string NetworkExtensions::CalculateMD5Hash(std::string_view input) {
-  return persistence::MD5Utils::Md5Encript(input);
+  return persistence::crypto::MD5Utils::Md5Encript(input);
 }
 
 std::vector<uint8_t> NetworkExtensions::GetUtfBytes(std::string_view str) {

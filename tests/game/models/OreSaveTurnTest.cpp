@@ -10,18 +10,18 @@
 #include <thread>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/models/GameModel.h"
+#include "game/support/GamePools.h"
 #include "game/world/OreItem.h"
 #include "persistence/CustomPrefes.h"
 #include "persistence/CustomPrefesUtil.h"
-#include "persistence/MD5Utils.h"
 #include "persistence/StorageModel.h"
-#include "game/support/GamePools.h"
-#include "ModelFixture.h"
+#include "persistence/crypto/MD5Utils.h"
 
 namespace game::test {
 namespace {
@@ -268,7 +268,7 @@ TEST_F(OreSaveTurnTest, PauseOrQuitStoresEverythingNowAndWritesThePreferences) {
   g().FlushSavesForPauseOrQuit();  // game time 0: no gate would let a turn run
   engine::Preferences onDisk(engine::Preferences::Shared().filePath());
   ASSERT_TRUE(onDisk.Load());
-  EXPECT_NE(onDisk.GetString(persistence::MD5Utils::Md5Encript("play_level"), ""), "");
+  EXPECT_NE(onDisk.GetString(persistence::crypto::MD5Utils::Md5Encript("play_level"), ""), "");
   g().onSaleOres.clear();
   Relaunch();
   EXPECT_EQ(Ids(Models().Storage().OreItemList()), (std::vector<int32_t>{4}));

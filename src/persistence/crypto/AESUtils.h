@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace persistence {
+namespace persistence::crypto {
 
 /// AES in CBC mode over texts. The key length picks the variant (16, 24 or 32 bytes: AES-128, -192,
 /// -256); the IV is one 16-byte block. The overloads with byte vectors take key and IV as they are.
@@ -38,4 +38,4 @@ class AESUtils {
   static std::string DecryptToStr(std::string_view cipherText, std::string_view key, std::string_view iv);
 };
 
-}  // namespace persistence
+}  // namespace persistence::crypto

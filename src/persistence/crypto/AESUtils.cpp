@@ -1,4 +1,4 @@
-#include "persistence/AESUtils.h"
+#include "persistence/crypto/AESUtils.h"
 
 #include <openssl/evp.h>
 
@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "framework/util/Utf.h"
-#include "persistence/Base64.h"
+#include "persistence/crypto/Base64.h"
 
-namespace persistence {
+namespace persistence::crypto {
 namespace {
 
 struct CtxDeleter {
@@ -132,4 +132,4 @@ std::string AESUtils::DecryptZero(std::string_view cipherText, std::string_view 
   return plain ? AsUtf8(*plain) : std::string();
 }
 
-}  // namespace persistence
+}  // namespace persistence::crypto

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace persistence {
+namespace persistence::crypto {
 
 /// Names of store entries and list files.
 class MD5Utils {
@@ -14,4 +14,4 @@ class MD5Utils {
   static std::string Md5Encript(std::string_view plainText);
 };
 
-}  // namespace persistence
+}  // namespace persistence::crypto

@@ -1,4 +1,4 @@
-#include "persistence/NrbfReader.h"
+#include "persistence/nrbf/NrbfReader.h"
 
 #include <bit>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "persistence/Base64.h"
+#include "persistence/crypto/Base64.h"
 
 #include <array>
 
-namespace persistence {
+namespace persistence::crypto {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -69,4 +69,4 @@ std::optional<std::string> Base64::Decode(std::string_view text) {
   return out;
 }
 
-}  // namespace persistence
+}  // namespace persistence::crypto

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "persistence/NrbfFormat.h"
+#include "persistence/nrbf/NrbfFormat.h"
 
 namespace persistence::nrbf {
 

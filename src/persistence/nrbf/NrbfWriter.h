@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "persistence/NrbfFormat.h"
+#include "persistence/nrbf/NrbfFormat.h"
 
 namespace persistence::nrbf {
 

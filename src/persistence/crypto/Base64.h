@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace persistence {
+namespace persistence::crypto {
 
 /// Base64 with the standard alphabet and "=" padding.
 class Base64 {
@@ -20,4 +20,4 @@ class Base64 {
   static std::optional<std::string> Decode(std::string_view text);
 };
 
-}  // namespace persistence
+}  // namespace persistence::crypto

@@ -1,4 +1,4 @@
-#include "persistence/NrbfWriter.h"
+#include "persistence/nrbf/NrbfWriter.h"
 
 #include <bit>
 

@@ -1,10 +1,10 @@
-#include "persistence/MD5Utils.h"
+#include "persistence/crypto/MD5Utils.h"
 
 #include <openssl/evp.h>
 
 #include <stdexcept>
 
-namespace persistence {
+namespace persistence::crypto {
 
 std::string MD5Utils::Md5Encript(std::string_view plainText) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -20,4 +20,4 @@ std::string MD5Utils::Md5Encript(std::string_view plainText) {
   return out;
 }
 
-}  // namespace persistence
+}  // namespace persistence::crypto
