@@ -295,6 +295,14 @@ int OpenShop(const char* top, std::vector<Offer>& offers) {
       engine::GameObject* short_ = row->LockChild("BtnHireHide");
       if (Active(hire)) offers.push_back({hire->transform(), LabelPrice(row->LockChild("BtnHire/CashText")), true});
       else if (Active(short_)) offers.push_back({hire ? hire->transform() : nullptr, LabelPrice(row->LockChild("BtnHireHide/CashText")), false});
+      // A hired assistant's capacity and speed.
+      for (const char* block : {"Buff1", "Buff2"}) {
+        const std::string at(block);
+        engine::GameObject* cash = row->UnlockChild((at + "/BtnCash").c_str());
+        engine::GameObject* grey = row->UnlockChild((at + "/BtnCashGray").c_str());
+        if (Active(cash)) offers.push_back({cash->transform(), LabelPrice(row->UnlockChild((at + "/BtnCash/Text").c_str())), true});
+        else if (Active(grey)) offers.push_back({nullptr, LabelPrice(row->UnlockChild((at + "/BtnCashGray/Text").c_str())), false});
+      }
     }
     return kOffice;
   }
@@ -557,10 +565,11 @@ engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
   for (const auto& ref : worker->carryOre) {
     if (const game::OreItem* item = ref.Get()) (IsProcessed(item->oreType) ? carryingProcessed : carryingRaw) = true;
   }
+  // The head buttons show only while driving with the stick released; a person on foot or on the
+  // move still knows the crystal head is on offer (locked, it is unlocked by breaking a crystal rock).
   const bool crystalOffered = [] {
-    auto* hud =
-        dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(game::screens::ViewId::Game));
-    return hud && hud->btn_crystal && hud->btn_crystal->gameObject()->activeInHierarchy();
+    auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(game::screens::ViewId::Game));
+    return hud && hud->btn_crystal;
   }();
   engine::Transform* item = NearestLooseOre(board, *car->transform());
   game::Ore* rock = NearestRock(*car->transform(), crystalOffered, given_up_);

@@ -23,15 +23,22 @@ fi
 awk '{ gsub(",", ""); print $3, $8, $12, $14 }' "$work/after.txt" >"$work/samples.txt"
 echo "time_s money objects memory_kib (one a minute after the tutorial)"
 cat "$work/samples.txt"
+# A burst of loose ore (a crystal rock breaking, a booster growing the rocks again) lifts the object
+# count for a minute or two; a leak keeps lifting it. So the objects are compared as averages of ten
+# samples: the ten at the end of the settling and the last ten.
 awk -v hours="$hours" '
-  NR == 40 { m0 = $2; o0 = $3; k0 = $4; t0 = $1 }
-  NR > 40 { m = $2; if ($3 > omax) omax = $3; if ($4 > kmax) kmax = $4; t = $1 }
+  NR >= 40 && NR < 50 { ob += $3 }
+  NR == 40 { m0 = $2; k0 = $4; t0 = $1 }
+  NR > 40 { m = $2; if ($4 > kmax) kmax = $4; t = $1; last[NR % 10] = $3 }
   END {
     if (NR < 60) { print "too few samples after the tutorial: " NR; exit 1 }
+    o0 = ob / 10; oe = 0
+    for (i = 0; i < 10; i++) oe += last[i]
+    oe /= 10
     bad = 0
     if (m <= m0) { print "money did not grow: " m0 " at " t0 " s, " m " at " t " s"; bad = 1 }
-    if (omax > o0 * 1.10 + 50) { print "objects grew: " o0 " to " omax; bad = 1 }
+    if (oe > o0 * 1.10 + 50) { print "objects grew: " o0 " to " oe " (averages of ten samples)"; bad = 1 }
     if (kmax > k0 * 1.15 + 20000) { print "memory grew: " k0 " KiB to " kmax " KiB"; bad = 1 }
-    if (!bad) print "flat: objects " o0 " (max " omax "), memory " k0 " KiB (max " kmax "), money " m0 " -> " m
+    if (!bad) print "flat: objects " o0 " (at the end " oe ", averages of ten samples), memory " k0 " KiB (max " kmax "), money " m0 " -> " m
     exit bad
   }' "$work/samples.txt"

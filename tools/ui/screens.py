@@ -110,8 +110,10 @@ def head_button(name, key, x):
         fill_label("Text", key, 30, key),
         node("select", rect(amin=(0.5, 0), pivot=(0.5, 1), size=(120, 12)), [image(ACCENT, ray=False)], pos=(0, -8),
              active=False),
+        # The lock's mark sits in a corner so the head's name stays readable under the dimming.
         node("lock", rect(**STRETCH), [image([0, 0, 0, 0.55], ray=False)], [
-            node("mark", rect(size=(72, 72)), [image(WHITE, "Icon_lock", ray=False)])], active=False),
+            node("mark", rect(amin=(1, 1), pivot=(1, 1), size=(44, 44)), [image(WHITE, "Icon_lock", ray=False)],
+                 pos=(-8, -8))], active=False),
     ])
 
 
