@@ -633,7 +633,7 @@ engine::Transform* AutoPlayer::ShopTarget(game::GameBoard& board) {
   if (shopping_ >= 0) {
     engine::Transform* zone = ShopZone(board, shopping_);
     if (zone && now - shopSince_ < kShopGiveUpSeconds) return zone;
-    if (zone) shopAgainAt_[shopping_] = now + kShopAgainSeconds;
+    if (zone) shopAgainAt_[static_cast<size_t>(shopping_)] = now + kShopAgainSeconds;
     shopping_ = -1;
   }
   // The cheapest shop worth a visit: one never looked at, or one with something the budget allows.
@@ -641,8 +641,8 @@ engine::Transform* AutoPlayer::ShopTarget(game::GameBoard& board) {
   int best = -1;
   int64_t bestPrice = 0;
   for (int shop = 0; shop < kShops; ++shop) {
-    if (now < shopAgainAt_[shop] || !ShopZone(board, shop)) continue;
-    const int64_t price = shopPrice_[shop];
+    if (now < shopAgainAt_[static_cast<size_t>(shop)] || !ShopZone(board, shop)) continue;
+    const int64_t price = shopPrice_[static_cast<size_t>(shop)];
     const bool worth = price < 0 ? money >= kShopLookAt : price <= Budget(shop, money, areaPrice);
     const int64_t rank = price < 0 ? 0 : price;
     if (worth && (best < 0 || rank < bestPrice)) {
@@ -671,14 +671,14 @@ bool AutoPlayer::Buy() {
     cheapest = std::min(cheapest, offer.price);
     if (offer.affordable && offer.button && offer.price <= budget && (!pick || offer.price < pick->price)) pick = &offer;
   }
-  shopPrice_[shop] = cheapest;
+  shopPrice_[static_cast<size_t>(shop)] = cheapest;
   // A button that does not buy when tapped rests with the claims.
   if (pick && TapClaim(*pick->button, static_cast<int32_t>(shop * 1000000 + pick->price % 1000000))) return true;
   // Nothing more here for now: the screen is closed and the shop comes back when the purse allows
   // (not before a while, should it still seem to).
   if (shopping_ == shop) {
     shopping_ = -1;
-    shopAgainAt_[shop] = engine::Time::timeAsDouble() + kShopRestSeconds;
+    shopAgainAt_[static_cast<size_t>(shop)] = engine::Time::timeAsDouble() + kShopRestSeconds;
   }
   return false;
 }
