@@ -200,7 +200,7 @@ class LevelRun {
     engine::Scene& scene = game_->engine().scene();
     state.counters["objects"] = static_cast<double>(scene.objectCount());
     size_t loose = 0;
-    for (const auto& item : g.oreItems) loose += item ? 1 : 0;
+    for (const auto& item : g.oreItems) loose += item ? 1u : 0u;
     state.counters["loose_items"] = static_cast<double>(loose);
     int working = 0;
     for (const auto& robot : g.Robots) {

@@ -60,7 +60,7 @@ void BuildLevel(engine::Scene& scene) {
     GameObject* rock = GameObject::Create("Rock");
     rock->transform()->SetPosition({static_cast<float>(i % 3) * 3 - 3, 0, 8 + static_cast<float>(i / 3) * 3});
     for (int s = 0; s < 3; ++s) {
-      Part(rock, PrimitiveType::Rock, {s * 0.3f - 0.3f, 0.3f, 0.2f}, {0.45f, 0.4f, 0.45f}, ground);
+      Part(rock, PrimitiveType::Rock, {static_cast<float>(s) * 0.3f - 0.3f, 0.3f, 0.2f}, {0.45f, 0.4f, 0.45f}, ground);
     }
     Part(rock, PrimitiveType::Rock, {0, 0.35f, 0}, {0.7f, 0.7f, 0.7f}, ores[i % 3], 0.7f);
   }
@@ -78,7 +78,7 @@ void BuildLevel(engine::Scene& scene) {
   }
   for (int i = 0; i < 8; ++i) {
     GameObject* b = GameObject::Create("Building");
-    b->transform()->SetPosition({(i % 2) * 16.0f - 8, 0, static_cast<float>(i / 2) * 5 - 4});
+    b->transform()->SetPosition({static_cast<float>(i % 2) * 16.0f - 8, 0, static_cast<float>(i / 2) * 5 - 4});
     Part(b, PrimitiveType::Box, {0, 1, 0}, {3, 2, 3}, paint, 1.6f);
     Part(b, PrimitiveType::Wedge, {0, 2.4f, 0}, {3.2f, 0.8f, 3.2f}, copper);
     GameObject* label = GameObject::Create("Label", b->transform());
@@ -106,7 +106,7 @@ void BuildLevel(engine::Scene& scene) {
   auto* money = rect({-200, 880, 0}, {400, 100, 0})->AddComponent<engine::Text>();
   money->SetText("12,450");
   money->SetFontSize(60);
-  for (int i = 0; i < 6; ++i) rect({-450 + i * 180.0f, -700, 0}, {150, 150, 0})->AddComponent<engine::Image>();
+  for (int i = 0; i < 6; ++i) rect({-450 + static_cast<float>(i) * 180.0f, -700, 0}, {150, 150, 0})->AddComponent<engine::Image>();
   rect({0, -450, 0}, {300, 300, 0})->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0.3f});
 }
 

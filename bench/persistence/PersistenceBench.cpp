@@ -74,7 +74,7 @@ BENCHMARK(BM_EncodeOreList1000)->Unit(benchmark::kMicrosecond);
 void BM_DecodeOreList1000(benchmark::State& state) {
   const std::string bytes = persistence::EncodeListFile(Rocks(1000));
   for (auto _ : state) benchmark::DoNotOptimize(persistence::DecodeListFile<persistence::OreInfo>(bytes));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_DecodeOreList1000)->Unit(benchmark::kMicrosecond);
 
@@ -110,7 +110,7 @@ void BM_Flush200Entries(benchmark::State& state) {
   engine::Preferences prefs(folder.path() + "/prefs.dat");
   for (int i = 0; i < 200; ++i)
     prefs.SetString(persistence::crypto::MD5Utils::Md5Encript("key" + std::to_string(i)),
-                    std::string(44, 'A' + i % 26));
+                    std::string(44, static_cast<char>('A' + i % 26)));
   for (auto _ : state) {
     if (!prefs.Save()) state.SkipWithError("flush failed");
   }
@@ -120,7 +120,7 @@ BENCHMARK(BM_Flush200Entries)->Unit(benchmark::kMicrosecond);
 void BM_Encode200Entries(benchmark::State& state) {
   engine::Preferences::Entries entries;
   for (int i = 0; i < 200; ++i)
-    entries[persistence::crypto::MD5Utils::Md5Encript("key" + std::to_string(i))] = std::string(44, 'A' + i % 26);
+    entries[persistence::crypto::MD5Utils::Md5Encript("key" + std::to_string(i))] = std::string(44, static_cast<char>('A' + i % 26));
   for (auto _ : state) benchmark::DoNotOptimize(engine::PreferencesFile::Encode(entries));
 }
 BENCHMARK(BM_Encode200Entries)->Unit(benchmark::kMicrosecond);
