@@ -70,7 +70,7 @@ TEST_F(GameMgrTest, BackgroundAndReturnReportTheActiveTimeAndQuitReportsTheRest)
   const std::string prefix = R"({"type":"app_end","op":"2","dur":")";
   ASSERT_EQ(events[0].rfind(prefix, 0), 0u) << events[0];
   const long dur = std::stol(events[0].substr(prefix.size()));
-  EXPECT_NEAR(dur, 65400, 17);
+  EXPECT_NEAR(static_cast<double>(dur), 65400, 17);
   EXPECT_EQ(mgr->activityTime, 0.0);
 
   te.engine().SetApplicationPaused(false);

@@ -285,13 +285,13 @@ TEST_P(PreviewShotTest, TheBoosterPreviewDrawsIntoItsPictureAndNeverIntoTheMainC
 }
 
 INSTANTIATE_TEST_SUITE_P(English, PreviewShotTest, ::testing::Values("en"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, PanelShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 /// The upgrade panel and the assistant office over the level, with live assistant previews.
 class UpgradePanelShotsTest : public ScreenShotsTest {
@@ -402,7 +402,7 @@ TEST_P(UpgradePanelShotsTest, TheUpgradePanelAndTheAssistantOfficeShowRealTextsA
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UpgradePanelShotsTest, ::testing::Values("en", "hi", "th", "ja", "ko"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 /// The experience flight drawn on the HUD canvas, in one language.
 class ExpFlightShotTest : public ScreenShotsTest {
@@ -456,7 +456,7 @@ TEST_P(ExpFlightShotTest, AnExperienceFlightDrawsBetweenTheScreenMiddleAndTheBad
 }
 
 INSTANTIATE_TEST_SUITE_P(English, ExpFlightShotTest, ::testing::Values("en"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 /// The tutorial's first step on a new game: the guide line from the worker to the vehicle entry
 /// zone with its labelled arrow, and a hand on a HUD button.
@@ -499,7 +499,7 @@ TEST_P(GuideShotTest, ANewGameShowsTheGuideLineAndArrowToTheVehicleAndAHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(English, GuideShotTest, ::testing::Values("en"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& case_info) { return std::string(case_info.param); });
 
 }  // namespace
 }  // namespace orefield::test

@@ -632,38 +632,38 @@ TEST_P(StartUpFailureTest, TheChainStopsOrGoesOnAsTheStepSays) {
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, StartUpFailureTest,
     ::testing::Values(
-        FailingStep{"loading popup", [](StartUpTest& t) { t.UseResourcesWithout("Loading/LoadingView.template.json"); }, "loading_start", false,
+        FailingStep{"loading popup", [](StartUpTest& fixture) { fixture.UseResourcesWithout("Loading/LoadingView.template.json"); }, "loading_start", false,
                     "start-up step 'loading popup'"},
-        FailingStep{"empty package", [](StartUpTest& t) { fs::create_directories(t.base_ / "packages" / "GameRes"); t.UsePackagesIn(t.base_ / "packages"); },
+        FailingStep{"empty package", [](StartUpTest& fixture) { fs::create_directories(fixture.base_ / "packages" / "GameRes"); fixture.UsePackagesIn(fixture.base_ / "packages"); },
                     "update_end", true, "资源包初始化失败："},
         FailingStep{"version request",
-                    [](StartUpTest& t) {
-                      auto& f = t;
+                    [](StartUpTest& fixture) {
+                      auto& f = fixture;
                       f.held = std::make_shared<HeldPackageSource>();
                       f.held->holdManifest = false;
                       engine::AssetManager::GetOrCreatePackage("GameRes").SetSource(f.held);
                     },
                     "game_enter", false, "The package version request failed: package 'GameRes': the version request timed out after 60 s", true},
         FailingStep{"manifest update",
-                    [](StartUpTest& t) {
-                      auto& f = t;
+                    [](StartUpTest& fixture) {
+                      auto& f = fixture;
                       f.held = std::make_shared<HeldPackageSource>();
                       f.held->holdVersion = false;
                       engine::AssetManager::GetOrCreatePackage("GameRes").SetSource(f.held);
                     },
                     "game_enter", false, "The package manifest update failed: package 'GameRes': the manifest update to version", true},
         FailingStep{"text supplement",
-                    [](StartUpTest& t) { t.UseTextTable(R"({"LanguageKey": "a"})"); },
+                    [](StartUpTest& fixture) { fixture.UseTextTable(R"({"LanguageKey": "a"})"); },
                     "update_end", true, "start-up step 'text supplement'"},
-        FailingStep{"tables", [](StartUpTest& t) { t.UseConfigWithBroken("OreConfig"); }, "update_end", true,
+        FailingStep{"tables", [](StartUpTest& fixture) { fixture.UseConfigWithBroken("OreConfig"); }, "update_end", true,
                     "start-up step 'configuration tables'"},
-        FailingStep{"pools", [](StartUpTest& t) { t.UsePackageWithout("Ore_OreGoldItem"); }, "loading_end", true, "start-up step 'object pools'"},
+        FailingStep{"pools", [](StartUpTest& fixture) { fixture.UsePackageWithout("Ore_OreGoldItem"); }, "loading_end", true, "start-up step 'object pools'"},
         FailingStep{"no Game", [](StartUpTest&) {}, "loading_end", true, "start-up step 'level': the play scene has no object \"Game\""},
-        FailingStep{"level template", [](StartUpTest& t) { t.UsePackageWithout("Game_GameMain"); }, "loading_end", true, "start-up step 'level'"},
-        FailingStep{"guide template", [](StartUpTest& t) { t.UsePackageWithout("UI_GameGuide"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameGuide'"},
-        FailingStep{"HUD template", [](StartUpTest& t) { t.UsePackageWithout("UI_GameView"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameView'"}),
-    [](const ::testing::TestParamInfo<FailingStep>& info) {
-      std::string n = info.param.name;
+        FailingStep{"level template", [](StartUpTest& fixture) { fixture.UsePackageWithout("Game_GameMain"); }, "loading_end", true, "start-up step 'level'"},
+        FailingStep{"guide template", [](StartUpTest& fixture) { fixture.UsePackageWithout("UI_GameGuide"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameGuide'"},
+        FailingStep{"HUD template", [](StartUpTest& fixture) { fixture.UsePackageWithout("UI_GameView"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameView'"}),
+    [](const ::testing::TestParamInfo<FailingStep>& case_info) {
+      std::string n = case_info.param.name;
       for (char& c : n)
         if (c == ' ') c = '_';
       return n;

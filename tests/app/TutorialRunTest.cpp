@@ -272,7 +272,7 @@ class TutorialRunTest : public ShippedGameTest {
   /// Money through the model, where the run is not about earning it.
   static void Grant(int64_t money) {
     auto& currency = Models().Currency();
-    if (!currency.IsMoneyEnough(money)) currency.AddMoney(static_cast<int32_t>(money - currency.Money + 1), 0);
+    if (!currency.IsMoneyEnough(static_cast<int32_t>(money))) currency.AddMoney(static_cast<int32_t>(money - currency.Money + 1), 0);
   }
   /// The price of the vehicle's next levels of an attribute, from `from` up to `to`.
   static int64_t VehiclePrice(game::VehicleAttributeType attribute, int32_t from, int32_t to) {

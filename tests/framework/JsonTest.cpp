@@ -256,7 +256,7 @@ namespace framework {
 namespace {
 
 TEST(JsonLimits, TextsNestedTooDeepAreMalformed) {
-  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  auto nested = [](int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); };
   EXPECT_NO_THROW(Json::Parse(nested(128)));
   for (int depth : {129, 20000, 200000}) {
     try {

@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThrottleCase{"zero_never_throttles", 0.0f, {{2.0f, true}, {2.0f, true}, {2.0f, true}}},
                       ThrottleCase{"negative_never_throttles", -1.0f, {{2.0f, true}, {2.0f, true}}},
                       ThrottleCase{"same_moment", 0.05f, {{3.0f, true}, {3.0f, false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SoundManagerTest, TheIntervalStartsEvenWhileSoundIsOff) {
   store->SaveCommonData("sound_open", 0);
@@ -449,7 +449,7 @@ TEST_P(LoopRequestsBeforeTheFirstLoad, OnlyTheRequestsBeforeAStopAreCancelled) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LoopRequestsBeforeTheFirstLoad,
                          ::testing::Values(EarlyRequestsCase{"plain", false}, EarlyRequestsCase{"positional", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SoundManagerTest, ADestroyedCarrierFreesItsLoop) {
   Init();
@@ -549,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FailedLoads,
                          ::testing::Values(FailureCase{"load_error", &FakeClipLoader::AddFailure, "bundle damaged"},
                                            FailureCase{"undecodable", &FakeClipLoader::AddBadBytes,
                                                        "not a WAV or Ogg Vorbis file"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SoundManagerTest, AFailedPlayNobodyAwaitsIsLogged) {
   loader->AddFailure("Sounds_broken");
@@ -633,7 +633,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0.0625f, false}, {0.125f, true}, {0.1875f, false}, {0.25f, true}, {0.375f, true}}},
         VibrateCase{"resource_out", &SoundManager::ResourceOutVibrate,
                     {{0.0625f, false}, {0.125f, true}, {0.1875f, false}, {0.25f, true}, {0.375f, true}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SoundManagerTest, TheThreeVibrationThrottlesAreIndependent) {
   Init();

@@ -27,7 +27,8 @@ std::string FromHex(std::string_view hex) {
 std::string ToHex(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (unsigned char c : bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     out.push_back(kHex[c >> 4]);
     out.push_back(kHex[c & 15]);
   }

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"NoHeader", "prefs\n", {}},
                       Damage{"Directory", "<dir>", {}},
                       Damage{"Fifo", "<fifo>", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(Preferences, AFailedSaveKeepsTheOldFileAndTheEntriesInMemory) {
   TempDir dir;

@@ -48,7 +48,7 @@ class PlatformHelperTest : public ::testing::Test {
 /// An Android stand-in that remembers the package id it was made with.
 class FakeAndroid : public EditorPlatform {
  public:
-  explicit FakeAndroid(std::string pkg) : pkg(std::move(pkg)) {}
+  explicit FakeAndroid(std::string packageId) : pkg(std::move(packageId)) {}
   std::string Platform() const override { return "android"; }
   std::string pkg;
 };

@@ -54,7 +54,7 @@ inline std::vector<uint8_t> WavBytes(int frequency, int channels, int bits, int6
       } else if (bits == 8) {
         out.push_back(static_cast<uint8_t>(128 + std::lround(v * 127)));
       } else {
-        int64_t s = std::lround(v * ((int64_t{1} << (bits - 1)) - 1));
+        int64_t s = std::lround(v * static_cast<double>((int64_t{1} << (bits - 1)) - 1));
         for (int b = 0; b < bits / 8; ++b) out.push_back(static_cast<uint8_t>(s >> (8 * b)));
       }
     }

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidCase{"extensible_with_extra_chunk", ExtensibleWithExtraChunk(), AudioFormat::Wav, 2, 16000,
                                 1600},
                       ValidCase{"ogg_vorbis", OggVorbis(2, 44100, 88200), AudioFormat::OggVorbis, 2, 44100, 88200}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct InvalidCase {
   const char* name;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"block_mismatch", Patched(WavBytes(22050, 1, 16, 10), kBlockAt, 3), "block size"},
         InvalidCase{"ogg_not_vorbis", OggVorbis(2, 48000, 100, "opusxx"), "not Vorbis"},
         InvalidCase{"ogg_without_samples", OggVorbis(1, 22050, 0), "no samples"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
 }  // namespace engine

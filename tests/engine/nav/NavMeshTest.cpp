@@ -118,8 +118,8 @@ TEST_P(AgentWalk, AroundAnObstacleAndArrivesOnce) {
   EXPECT_LE(agent->velocity().SqrMagnitude(), 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoppingDistances, AgentWalk, ::testing::Values(0.0f, 0.5f), [](const auto& info) {
-  return info.param > 0.0f ? std::string("StopsShort") : std::string("ToTheEnd");
+INSTANTIATE_TEST_SUITE_P(StoppingDistances, AgentWalk, ::testing::Values(0.0f, 0.5f), [](const auto& case_info) {
+  return case_info.param > 0.0f ? std::string("StopsShort") : std::string("ToTheEnd");
 });
 
 // ---- warp ----
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Warp,
                                            WarpCase{"FarOutside", {30, 0, 30}, false, {}},
                                            WarpCase{"HighAbove", {-5, 6, -5}, false, {}},
                                            WarpCase{"InsideTheWall", {0, 0.5f, 0}, false, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---- the nearest reachable point within a distance ----
 
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{"InTheWallWithinReach", {0.5f, 0, 0}, 2, true, {1.5f, 0, 0}},
                       SampleCase{"InTheWallOutOfReach", {0.5f, 0, 0}, 0.5f, false, {}},
                       SampleCase{"CornerIsASphereNotABox", {11.2f, 0, 11.2f}, 2, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(NavMeshBuild, FromSourcesAndWithoutFloor) {
   NavMeshBuildSources sources;

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                     rb->SetIsKinematic(false);
                   },
                   {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---- callbacks that destroy or deactivate during the delivery ----
 

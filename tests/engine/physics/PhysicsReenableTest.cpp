@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Engine&, GameObject* item) {
                   EXPECT_LT(item->transform()->position().y, -1.0f) << "a trigger holds nothing up";
                 }}),
-    [](const ::testing::TestParamInfo<OffCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OffCase>& case_info) { return std::string(case_info.param.name); });
 
 // ---- a body whose child colliders changed while it was off ----
 
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   r->GetComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
                                 },
                                 1.0f}),
-    [](const ::testing::TestParamInfo<ChildCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChildCase>& case_info) { return std::string(case_info.param.name); });
 
 // ---- contacts after enabling again ----
 

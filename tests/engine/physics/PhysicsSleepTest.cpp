@@ -81,7 +81,7 @@ TEST_P(PassingMover, WakesTheBoxOnlyWhenItTouches) {
 INSTANTIATE_TEST_SUITE_P(Sleep, PassingMover,
                          ::testing::Values(NearCase{"Touching", -0.1f, true}, NearCase{"CloseBy", 0.03f, false},
                                            NearCase{"FarAway", 2.0f, false}),
-                         [](const ::testing::TestParamInfo<NearCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NearCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(Sleep, ARestingBoxCloseToAMovingOneSleepsOnAndWakesWhenHit) {
   Engine engine;

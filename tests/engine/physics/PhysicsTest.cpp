@@ -66,7 +66,7 @@ TEST_P(DroppedItem, ComesToRestAndSleeps) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DroppedItem,
                          ::testing::Values(DropCase{"Box", false, 0.1f}, DropCase{"Sphere", true, 0.15f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---- impulses and damping change the motion as expected ----
 
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MotionCase{"HalfDampingLightBody", 0.5f, 0.5f, 0.5f, {2, 1, 0}, {0, 0.05f, 0}, 50, false},
                       MotionCase{"HeavyBodyMovesLess", 4.0f, 0.1f, 0.0f, {2, 0, 0}, {0, 0.2f, 0}, 100, false},
                       MotionCase{"KinematicIgnoresImpulses", 1.0f, 0.0f, 0.0f, {2, 0, 0}, {0, 1, 0}, 20, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---- collision filtering between layers ----
 
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerFilter,
                                            FilterCase{"IgnoredLayerSelfPair", 8, 8, true, false, false},
                                            FilterCase{"IgnoredTriggerSeesNothing", 8, 10, true, true, false},
                                            FilterCase{"TriggerOnOtherLayerSees", 8, 10, false, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(LayerFilter, IgnoringLayersWhileTouchingEndsTheContact) {
   Engine engine;
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Teleport,
                                            TeleportCase{"DynamicByParent", false, false, true},
                                            TeleportCase{"KinematicByTransform", true, false, false},
                                            TeleportCase{"KinematicByParent", true, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(Teleport, MovePositionSweepsAKinematicBodyAndTheTransformFollowsAfterTheStep) {
   Engine engine;

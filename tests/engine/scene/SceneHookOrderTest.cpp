@@ -157,7 +157,7 @@ const HookOrderCase kHookOrderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scene, HookOrder, ::testing::ValuesIn(kHookOrderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 /// A component that changes the scene from inside its own hooks.
 class SelfDisabler : public Component {

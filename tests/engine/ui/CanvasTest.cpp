@@ -50,8 +50,8 @@ TEST_F(CanvasTest, ScaleFactorMatchesTheReferenceResolution) {
     Canvas* canvas = MakeCanvas(c.reference, c.match);
     EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
     Vector2 size = canvas->rectTransform()->size();
-    EXPECT_NEAR(size.x, c.w / c.scale, 1e-2f);
-    EXPECT_NEAR(size.y, c.h / c.scale, 1e-2f);
+    EXPECT_NEAR(size.x, static_cast<float>(c.w) / c.scale, 1e-2f);
+    EXPECT_NEAR(size.y, static_cast<float>(c.h) / c.scale, 1e-2f);
   }
 }
 

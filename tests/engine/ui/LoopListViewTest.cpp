@@ -83,7 +83,7 @@ TEST_F(LoopListViewTest, ScrollingReusesTheRowsThatLeftTheView) {
   EXPECT_EQ(asked, (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(RowsMade(), 6u);  // two rows came back from the pool, one is new
   int reused = 0;
-  for (int k = 0; k < list->ShownItemCount(); ++k) reused += firstRows.count(list->GetShownItemByIndex(k)->gameObject());
+  for (int k = 0; k < list->ShownItemCount(); ++k) reused += static_cast<int>(firstRows.count(list->GetShownItemByIndex(k)->gameObject()));
   EXPECT_EQ(reused, 5);
   EXPECT_EQ(content->anchoredPosition().y, 250.0f);
 
@@ -119,7 +119,7 @@ TEST_F(LoopListViewTest, NoRowForAnItemTheProviderRefusesAndFewerItemsPoolTheRes
   EXPECT_EQ(ShownIndices(), (std::vector<int>{0, 1}));
   size_t active = 0;
   for (LoopListViewItem* i : content->gameObject()->GetComponentsInChildren<LoopListViewItem>(true)) {
-    active += i->gameObject()->activeSelf() ? 1 : 0;
+    active += i->gameObject()->activeSelf() ? 1u : 0u;
   }
   EXPECT_EQ(active, 2u);
   EXPECT_EQ(list->NewListViewItem("Nope"), nullptr);

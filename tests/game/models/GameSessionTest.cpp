@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JumpLevelTable,
                                            JumpCase{"SameLevelIsPlayedOnly", 5, false, 1, 5},
                                            JumpCase{"HigherLevelIsSaved", 7, false, 7, 7},
                                            JumpCase{"ResetSavesEvenALowerLevel", 2, true, 2, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SessionTest, RestartReloadsTheSameLevelAndWritesNothing) {
   StartLevel();

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveTiming,
                                            TimingCase{"GroundLongIdleRunsAtOnce", false, 10.0, {12.5}, 12.5},
                                            TimingCase{"StackFirstTurnAfterTwoSeconds", true, 0.0, {1.0}, 2.0},
                                            TimingCase{"StackMarksWaitForTheGate", true, 10.0, {10.5}, 12.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(OreSaveTurnTest, WhatArrivesWhileATurnIsUnderWayBelongsToTheNextTurn) {
   RunTo(2.5);

@@ -58,11 +58,11 @@ TEST_F(TransferTest, ABatchStaggersItsFlightsAndReportsOnceAfterTheLastLanding) 
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_NEAR(finishes[0], c.lastLanding, 1.5f * kFrame);
     ASSERT_EQ(starts.size(), static_cast<size_t>(c.count));
-    for (int k = 0; k < c.count; ++k) EXPECT_NEAR(starts[k], 0.04f * k, 1.5f * kFrame) << k;
+    for (size_t k = 0; k < starts.size(); ++k) EXPECT_NEAR(starts[k], 0.04f * static_cast<float>(k), 1.5f * kFrame) << k;
     EXPECT_NEAR(starts.back(), c.lastStart, 1.5f * kFrame);
     for (int k = 0; k < c.count; ++k) {
-      EXPECT_EQ(target[k]->transform()->parent(), parent);
-      ExpectNearV(target[k]->transform()->localPosition(), GameModel::GridSlot(k, {6, 6, kScale, kRaw}));
+      EXPECT_EQ(target[static_cast<size_t>(k)]->transform()->parent(), parent);
+      ExpectNearV(target[static_cast<size_t>(k)]->transform()->localPosition(), GameModel::GridSlot(k, {6, 6, kScale, kRaw}));
     }
     te.Seconds(0.5);
     EXPECT_EQ(finishes.size(), 1u);
@@ -251,7 +251,7 @@ TEST_F(TransferTest, PickUpsTakeTheTopOfTheSourceUpToTheFreeRoom) {
     EXPECT_EQ(Lines(Take(), "sound"), c.soundsAtOnce);
     ASSERT_EQ(carried.size(), static_cast<size_t>(c.carried + c.expectedMoved));
     ASSERT_EQ(source.size(), static_cast<size_t>(c.source - c.expectedMoved));
-    for (int k = 0; k < c.expectedMoved; ++k) EXPECT_EQ(carried[c.carried + k]->id, c.source - 1 - k);
+    for (int k = 0; k < c.expectedMoved; ++k) EXPECT_EQ(carried[static_cast<size_t>(c.carried + k)]->id, c.source - 1 - k);
     const bool carries = !carried.empty() && c.expectedMoved > 0;
     EXPECT_EQ(robot ? robot->isCarrying : worker->isCarrying, carries);
     EXPECT_TRUE(g.saves.dirtyCollectTypes.empty()) << "a pick-up marks nothing";
@@ -270,7 +270,7 @@ TEST_F(TransferTest, PickUpsTakeTheTopOfTheSourceUpToTheFreeRoom) {
       EXPECT_EQ(vibrations, 0u);
     }
     for (int k = 0; k < c.expectedMoved; ++k) {
-      OreItem* item = carried[c.carried + k].Get();
+      OreItem* item = carried[static_cast<size_t>(c.carried + k)].Get();
       EXPECT_EQ(item->transform()->parent(), back);
       ExpectNearV(item->transform()->localPosition(), GameModel::GridSlot(c.carried + k, {1, 1, kScale, spacing}));
     }
@@ -525,7 +525,7 @@ TEST_F(TransferTest, SellingFillsTheParkedTruckThenTheWaitingPile) {
     EXPECT_EQ(Lines(later, "sound").size(), robot ? 0u : 3u);
     for (const auto& s : Lines(later, "sound")) EXPECT_EQ(s, "sound Sounds_resource_out");
     EXPECT_EQ(Lines(later, "vibrate").size(), robot ? 0u : 1u);
-    for (size_t i = c.truckBefore; i < truck.size(); ++i) {
+    for (size_t i = static_cast<size_t>(c.truckBefore); i < truck.size(); ++i) {
       EXPECT_EQ(truck[i]->transform()->parent(), truckParent);
       ExpectNearV(truck[i]->transform()->localPosition(),
                   GameModel::GridSlot(static_cast<int32_t>(i), {6, 6, kScale, spacing}));
@@ -607,7 +607,7 @@ TEST_F(TransferTest, AParkedTruckPullsWhatFitsFromTheTopOfTheWaitingPile) {
 
     ASSERT_EQ(truck.size(), static_cast<size_t>(c.truckBefore + c.expectedPulled));
     EXPECT_EQ(remain.size(), static_cast<size_t>(c.remainBefore - c.expectedPulled));
-    for (int k = 0; k < c.expectedPulled; ++k) EXPECT_EQ(truck[c.truckBefore + k]->id, c.remainBefore - 1 - k);
+    for (int k = 0; k < c.expectedPulled; ++k) EXPECT_EQ(truck[static_cast<size_t>(c.truckBefore + k)]->id, c.remainBefore - 1 - k);
     const Marks expected = c.expectedPulled == 0 ? Marks{}
                            : c.processedPoint ? Marks{SaveTriggerType::ProcessSale, SaveTriggerType::ProcessSaleRemain}
                                               : Marks{SaveTriggerType::Sale, SaveTriggerType::SaleRemain};
@@ -615,7 +615,7 @@ TEST_F(TransferTest, AParkedTruckPullsWhatFitsFromTheTopOfTheWaitingPile) {
     Settle();
     const Vector3 spacing = c.processedPoint ? kProcessed : kRaw;
     for (int k = 0; k < c.expectedPulled; ++k)
-      ExpectNearV(truck[c.truckBefore + k]->transform()->localPosition(),
+      ExpectNearV(truck[static_cast<size_t>(c.truckBefore + k)]->transform()->localPosition(),
                   GameModel::GridSlot(c.truckBefore + k, {6, 6, kScale, spacing}));
     EXPECT_TRUE(Lines(Take(), "sound").empty());
     truck.clear();

@@ -183,7 +183,7 @@ class RulesTest : public ModelTest {
     board->robotsBirths = Make("RobotBirths", root)->transform();
     for (int k = 0; k < 4; ++k) {
       auto* birth = Make("Birth" + std::to_string(k), board->robotsBirths.Get())->transform();
-      birth->SetPosition({10.0f + k, 0, -3});
+      birth->SetPosition({10.0f + static_cast<float>(k), 0, -3});
       birth->SetEulerAngles({0, 30.0f * static_cast<float>(k), 0});
     }
     game().gameBoard = board;

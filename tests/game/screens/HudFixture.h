@@ -97,9 +97,9 @@ class HudTest : public SessionTest {
   /// A worker and a vehicle on the level board.
   void AddWorkerAndVehicle() {
     engine::Scene& scene = te.scene();
-    engine::Transform* root = board().transform();
-    worker_ = scene.CreateGameObject("Worker", root)->AddComponent<PlayerCtrl>();
-    car_ = scene.CreateGameObject("Car", root)->AddComponent<PlayerCar>();
+    engine::Transform* boardRoot = board().transform();
+    worker_ = scene.CreateGameObject("Worker", boardRoot)->AddComponent<PlayerCtrl>();
+    car_ = scene.CreateGameObject("Car", boardRoot)->AddComponent<PlayerCar>();
     car_->playerParent = scene.CreateGameObject("Seat", car_->transform())->transform();
     board().PlayerCtrl = worker_;
     board().PlayerCar = car_;
@@ -108,11 +108,11 @@ class HudTest : public SessionTest {
   /// A main camera with a follow camera and the board's camera control over it.
   CameraCtrl* AddCameraCtrl() {
     engine::Scene& scene = te.scene();
-    engine::Transform* root = board().transform();
-    auto* cameraObject = scene.CreateGameObject("Main Camera", root);
+    engine::Transform* boardRoot = board().transform();
+    auto* cameraObject = scene.CreateGameObject("Main Camera", boardRoot);
     cameraObject->AddComponent<engine::Camera>();
     auto* follow = cameraObject->AddComponent<engine::FollowCamera>();
-    auto* ctrl = scene.CreateGameObject("CameraCtrl", root)->AddComponent<CameraCtrl>();
+    auto* ctrl = scene.CreateGameObject("CameraCtrl", boardRoot)->AddComponent<CameraCtrl>();
     ctrl->camera = follow;
     board().CameraCtrl = ctrl;
     return ctrl;

@@ -92,7 +92,7 @@ class VehicleTest : public RulesTest {
     return c;
   }
 
-  bool Shown(engine::Transform* car, const char* path) { return car->Find(path)->gameObject()->activeSelf(); }
+  bool Shown(engine::Transform* carRoot, const char* path) { return carRoot->Find(path)->gameObject()->activeSelf(); }
 
   std::unique_ptr<ScriptedStick> stick;
 };

@@ -179,7 +179,7 @@ TEST_F(BuilderTriggerTest, PaymentTable) {
     EXPECT_EQ(spends.Amounts(), c.payments);
     // Each payment after the first one interval after the one before, give or take a frame.
     for (size_t i = 0; i < spends.list.size(); ++i)
-      EXPECT_NEAR(spends.list[i].at - start, i * c.interval, kFrame + 1e-4) << i;
+      EXPECT_NEAR(spends.list[i].at - start, static_cast<float>(i) * c.interval, kFrame + 1e-4) << i;
     if (c.completesAt < 0) {
       EXPECT_LT(finishedAt, 0.0);
       EXPECT_FALSE(zone->buildRoutine().IsRunning());
@@ -410,7 +410,7 @@ TEST_F(BuilderCompletionTest, TheConverterCompletionOpensItsPriceBoardBetweenThe
   Models().Task().DoTask(unlock, 1001);  // the office and the upgrade shop are bought: 1003 is next
   Models().Task().DoTask(unlock, 1002);
   // The converter's board and a depth board that stays as it is.
-  auto board = [&](const char* name, bool isConvert, int32_t depth) {
+  auto makeBoard = [&](const char* name, bool isConvert, int32_t depth) {
     auto* item = Make(name)->AddComponent<OreBoardItem>();
     engine::GameObject* root = Make(std::string(name) + "Root", item->transform());
     root->AddComponent<ShowRecorder>();
@@ -419,8 +419,8 @@ TEST_F(BuilderCompletionTest, TheConverterCompletionOpensItsPriceBoardBetweenThe
     item->OreDepthUnlock = depth;
     return root;
   };
-  engine::GameObject* convertBoard = board("ConvertBoard", true, 1);
-  engine::GameObject* depthBoard = board("DepthBoard", false, 3);
+  engine::GameObject* convertBoard = makeBoard("ConvertBoard", true, 1);
+  engine::GameObject* depthBoard = makeBoard("DepthBoard", false, 3);
   Models().Storage().SetBuildingMoney(8006, 30);
   SetMoney(1000);
   BuilderTrigger* zone = MakeBuilding(BuildType::Process);  // its frame starts the boards too
@@ -472,17 +472,17 @@ TEST_F(BuilderCompletionTest, TheTutorialHookRunsFirstOnTheStepThatAskedForTheBu
     Take();
     zone->OnTriggerEnter(workerBody);
     const auto t = Take();
-    const auto guide = Only(t, "event guide ");
+    const auto guideEvents = Only(t, "event guide ");
     const auto stateAt = std::find(t.begin(), t.end(), "msg Update_Build_State " + std::to_string(ToInt(c.building)));
     ASSERT_NE(stateAt, t.end());
     if (c.next == 0) {
-      EXPECT_TRUE(guide.empty());
+      EXPECT_TRUE(guideEvents.empty());
       EXPECT_EQ(Models().Storage().guideSubStep(), c.step);
       EXPECT_TRUE(Only(t, "board CheckGuide").empty());
     } else {
       EXPECT_EQ(Models().Storage().guideSubStep(), c.next);
-      ASSERT_FALSE(guide.empty());
-      EXPECT_NE(guide[0].find("\"step\":\"" + std::to_string(c.step) + "\""), std::string::npos);
+      ASSERT_FALSE(guideEvents.empty());
+      EXPECT_NE(guideEvents[0].find("\"step\":\"" + std::to_string(c.step) + "\""), std::string::npos);
       // The step ends and the switch runs before the building is marked finished.
       const auto switchAt = std::find(t.begin(), t.end(), "board CheckGuide 1");
       EXPECT_LT(switchAt - t.begin(), stateAt - t.begin());
@@ -520,7 +520,7 @@ TEST_F(BuilderTriggerTest, TheFixedRateZonePaysTwoATickLogsEachAndFinishesTheOff
   zone->OnTriggerEnter(workerBody);
   Tick(0.5);
   EXPECT_EQ(spends.Amounts(), (std::vector<int64_t>{2, 2, 2, 1}));
-  for (size_t i = 0; i < spends.list.size(); ++i) EXPECT_NEAR(spends.list[i].at - start, 0.1 * i, kFrame + 1e-4);
+  for (size_t i = 0; i < spends.list.size(); ++i) EXPECT_NEAR(spends.list[i].at - start, 0.1 * static_cast<double>(i), kFrame + 1e-4);
   const auto t = Take();
   EXPECT_EQ(Events().size(), 0u);  // taken
   EXPECT_EQ(Only(t, "event resource ").size(), 4u);  // one per payment

@@ -37,7 +37,7 @@ TEST_F(CollectAreaTest, EachContactOfTheWorkerOrTheVehicleLoadsTheWorkerOnce) {
     ASSERT_EQ(worker->carryOre.size(), static_cast<size_t>(c.carried + c.expectedTaken));
     // The newest items of the pile, top first, onto the worker's back.
     for (int k = 0; k < c.expectedTaken; ++k)
-      EXPECT_EQ(worker->carryOre[c.carried + k].Get(), pileBefore[c.pile - 1 - k].Get());
+      EXPECT_EQ(worker->carryOre[static_cast<size_t>(c.carried + k)].Get(), pileBefore[static_cast<size_t>(c.pile - 1 - k)].Get());
     EXPECT_EQ(g.collectAreaOres.size(), static_cast<size_t>(c.pile - c.expectedTaken));
     const auto sounds = Only(Take(), "sound");
     EXPECT_EQ(sounds, c.expectedTaken ? std::vector<std::string>{"sound Sounds_ore_change"} : std::vector<std::string>{});

@@ -114,7 +114,7 @@ TEST_F(SalePointTest, TheRawTrucksWholeCycle) {
   EXPECT_EQ(Models().Storage().Trigger_SaleMoney(), 10 * price);
   EXPECT_EQ(SellGoodsProgress(), 10);
   EXPECT_TRUE(g.onSaleOres.empty());
-  for (int k = 0; k < 10; ++k) EXPECT_FALSE(sold[k]->gameObject()->activeSelf()) << k;
+  for (int k = 0; k < 10; ++k) EXPECT_FALSE(sold[static_cast<size_t>(k)]->gameObject()->activeSelf()) << k;
   EXPECT_FALSE(sale->node_car->gameObject()->activeSelf());
   EXPECT_EQ(sale->max_progress, 15);
   EXPECT_FALSE(sale->isCarAnimating);
@@ -285,10 +285,10 @@ TEST_F(SalePointTest, EntryHooksEndTheirTutorialSteps) {
                     : std::vector<std::string>{"guide HideGuideLine", "guide HideArrow " + zoneName,
                                                "guide guide_end 10007", "build_change 8003", "board CheckGuide 1"};
     // What the board's step switch shows for the next step is the tutorial's; it logs its start.
-    const auto board = std::find(seen.begin(), seen.end(), "board CheckGuide 1");
-    ASSERT_NE(board, seen.end());
-    EXPECT_EQ(std::vector<std::string>(seen.begin(), board + 1), want);
-    EXPECT_NE(std::find(board, seen.end(), "guide guide_start " + std::to_string(c.next)), seen.end());
+    const auto checkAt = std::find(seen.begin(), seen.end(), "board CheckGuide 1");
+    ASSERT_NE(checkAt, seen.end());
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), checkAt + 1), want);
+    EXPECT_NE(std::find(checkAt, seen.end(), "guide guide_start " + std::to_string(c.next)), seen.end());
     point->OnTriggerExit(Party(0));
   }
 }

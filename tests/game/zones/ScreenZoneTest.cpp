@@ -79,7 +79,7 @@ class ScreenZoneTest : public RulesTest {
         if (const auto* type = std::any_cast<UpgradeType>(&p)) r.parameter = "UpgradeType " + std::to_string(ToInt(*type));
         if (const auto* n = std::any_cast<int32_t>(&p)) r.parameter = "int " + std::to_string(*n);
         for (int i = 1; i < 3; ++i)
-          if (info->ContextData->parameters[i].has_value()) r.parameter += " +more";
+          if (info->ContextData->parameters[static_cast<size_t>(i)].has_value()) r.parameter += " +more";
       }
       out = r;
       ui.CloseView(key);
@@ -131,12 +131,12 @@ TEST_F(ScreenZoneTest, GateTableAndTheRequestEachMakes) {
     Models().Storage().SetguideSubStep(c.step);
     if (c.loading) h.manager().LoadPanel("Loading").Forget();
     StayTriggerComp* zone = MakeZone(c.kind);
-    auto* player = dynamic_cast<PlayerUpgradeTrigger*>(zone);
-    if (player) player->SetUIFlag(c.uiFlag);
+    auto* upgrade = dynamic_cast<PlayerUpgradeTrigger*>(zone);
+    if (upgrade) upgrade->SetUIFlag(c.uiFlag);
     Focus(c.animing);
     EXPECT_EQ(Fire(zone), c.opens);
-    if (player) {
-      EXPECT_EQ(player->uiFlag, c.flagAfter);
+    if (upgrade) {
+      EXPECT_EQ(upgrade->uiFlag, c.flagAfter);
     }
     h.manager().CloseView("Loading");
     board->CameraCtrl->StopAllRoutines();

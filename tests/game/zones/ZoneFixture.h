@@ -98,9 +98,9 @@ class ZoneTest : public RulesTest {
 
   /// A solid contact of the worker ("Player"), the vehicle ("PlayerCar") or a robot ("Robot").
   engine::Collision Contact(int party) const {
-    return engine::Collision{bodies[party], nullptr, bodies[party]->gameObject()};
+    return engine::Collision{bodies[static_cast<size_t>(party)], nullptr, bodies[static_cast<size_t>(party)]->gameObject()};
   }
-  engine::Collider* Party(int party) const { return bodies[party]; }
+  engine::Collider* Party(int party) const { return bodies[static_cast<size_t>(party)]; }
 
   /// An item outside the pools with a world position of its own.
   OreItem* MakeItem(OreType type, int32_t price = 1) {
