@@ -5,9 +5,8 @@
 // BM_LevelFrameRendered720x1280 in bench/app/LevelFrameBench.cpp. Targets: under 16 ms and under
 // 150 draw calls (reported as the "draw_calls" counter).
 
-#include <benchmark/benchmark.h>
-
 #include <GL/gl.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
@@ -65,8 +64,9 @@ void BuildLevel(engine::Scene& scene) {
     Part(rock, PrimitiveType::Rock, {0, 0.35f, 0}, {0.7f, 0.7f, 0.7f}, ores[i % 3], 0.7f);
   }
   for (int i = 0; i < 500; ++i) {
-    Part(nullptr, PrimitiveType::Nugget, {static_cast<float>(i % 25) * 0.4f - 5, 0.12f, static_cast<float>(i / 25) * 0.4f},
-         {0.25f, 0.25f, 0.25f}, ores[i % 3]);
+    Part(nullptr, PrimitiveType::Nugget,
+         {static_cast<float>(i % 25) * 0.4f - 5, 0.12f, static_cast<float>(i / 25) * 0.4f}, {0.25f, 0.25f, 0.25f},
+         ores[i % 3]);
   }
   for (int i = 0; i < 4; ++i) {
     GameObject* robot = GameObject::Create("Robot");
@@ -106,7 +106,8 @@ void BuildLevel(engine::Scene& scene) {
   auto* money = rect({-200, 880, 0}, {400, 100, 0})->AddComponent<engine::Text>();
   money->SetText("12,450");
   money->SetFontSize(60);
-  for (int i = 0; i < 6; ++i) rect({-450 + static_cast<float>(i) * 180.0f, -700, 0}, {150, 150, 0})->AddComponent<engine::Image>();
+  for (int i = 0; i < 6; ++i)
+    rect({-450 + static_cast<float>(i) * 180.0f, -700, 0}, {150, 150, 0})->AddComponent<engine::Image>();
   rect({0, -450, 0}, {300, 300, 0})->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0.3f});
 }
 

@@ -47,8 +47,9 @@ void BM_AdvanceFlightSequences(benchmark::State& state) {
   for (int i = 0; i < n; ++i) {
     auto* t = engine::GameObject::Create("Ore")->transform();
     engine::Tween flight = tweens.CreateSequence().SetTarget(t).SetLoops(-1);
-    flight.AppendCallback([&sink] { sink += 1.0f; })
-        .Append(tweens.Float(0.0f, 1.0f, 0.4f, [t](float v) { t->SetLocalPosition({v, 4.0f * (v - v * v), 0.0f}); }));
+    flight.AppendCallback([&sink] { sink += 1.0f; }).Append(tweens.Float(0.0f, 1.0f, 0.4f, [t](float v) {
+      t->SetLocalPosition({v, 4.0f * (v - v * v), 0.0f});
+    }));
   }
   for (auto _ : state) tweens.Update(1.0f / 60, 1.0f / 60);
   benchmark::DoNotOptimize(sink);

@@ -112,13 +112,15 @@ void BM_GroundSave500(benchmark::State& state) {
   auto& g = game::Models().Game();
   std::vector<game::OreItem*> items;
   for (int i = 0; i < 500; ++i)
-    items.push_back(s.Item(i + 1, static_cast<game::OreType>(i % 9 + 1), {static_cast<float>(i) * 0.013f, 0.4f, 2.5f + static_cast<float>(i) * 0.01f}));
+    items.push_back(s.Item(i + 1, static_cast<game::OreType>(i % 9 + 1),
+                           {static_cast<float>(i) * 0.013f, 0.4f, 2.5f + static_cast<float>(i) * 0.01f}));
   int round = 0;
   for (auto _ : state) {
     // Every item moved since the last turn: 500 records updated in place (500 added on the first).
     ++round;
     for (auto* item : items) {
-      item->transform()->SetPosition(item->transform()->position() + engine::Vector3(0.01f * static_cast<float>(round % 3), 0.0f, 0.0f));
+      item->transform()->SetPosition(item->transform()->position() +
+                                     engine::Vector3(0.01f * static_cast<float>(round % 3), 0.0f, 0.0f));
       g.AddSaveOreItem(item);
     }
     g.saves.lastSaveOreTime = -10.0f;

@@ -120,7 +120,8 @@ BENCHMARK(BM_Flush200Entries)->Unit(benchmark::kMicrosecond);
 void BM_Encode200Entries(benchmark::State& state) {
   engine::Preferences::Entries entries;
   for (int i = 0; i < 200; ++i)
-    entries[persistence::crypto::MD5Utils::Md5Encript("key" + std::to_string(i))] = std::string(44, static_cast<char>('A' + i % 26));
+    entries[persistence::crypto::MD5Utils::Md5Encript("key" + std::to_string(i))] =
+        std::string(44, static_cast<char>('A' + i % 26));
   for (auto _ : state) benchmark::DoNotOptimize(engine::PreferencesFile::Encode(entries));
 }
 BENCHMARK(BM_Encode200Entries)->Unit(benchmark::kMicrosecond);

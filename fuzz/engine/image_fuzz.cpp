@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (engine::Log::SetConsoleEnabled(false), true);
   (void)quiet;
   auto texture = engine::ImageDecoder::Decode("fuzz", std::vector<uint8_t>(data, data + size));
-  if (texture && texture->pixels().size() != static_cast<size_t>(texture->width()) * texture->height() * 4) std::abort();
+  if (texture && texture->pixels().size() != static_cast<size_t>(texture->width()) * texture->height() * 4)
+    std::abort();
   return 0;
 }

@@ -12,7 +12,7 @@ class GameObject;
 class WallClock;
 class Scene;
 class Template;
-}
+}  // namespace engine
 
 namespace orefield {
 

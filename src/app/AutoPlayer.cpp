@@ -1,14 +1,14 @@
 #include "app/AutoPlayer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <iterator>
 #include <limits>
-#include <vector>
-#include <cstdio>
 #include <string_view>
-
-#include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -21,13 +21,20 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/UIManager.h"
-#include "framework/ui/ViewInfo.h"
 #include "framework/ui/ViewBase.h"
+#include "framework/ui/ViewInfo.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/models/PlayerModel.h"
+#include "game/screens/AssistantView.h"
+#include "game/screens/DailyQuestView.h"
+#include "game/screens/GameView.h"
+#include "game/screens/PropView.h"
+#include "game/screens/TaskItem.h"
+#include "game/screens/UnlockAreaView.h"
+#include "game/screens/UpgradeView.h"
 #include "game/screens/ViewPath.h"
 #include "game/world/GameBoard.h"
 #include "game/world/GuideCtrl.h"
@@ -36,13 +43,6 @@
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
 #include "game/world/PropTrigger.h"
-#include "game/screens/GameView.h"
-#include "game/screens/AssistantView.h"
-#include "game/screens/DailyQuestView.h"
-#include "game/screens/PropView.h"
-#include "game/screens/TaskItem.h"
-#include "game/screens/UnlockAreaView.h"
-#include "game/screens/UpgradeView.h"
 #include "game/zones/AssistantTrigger.h"
 #include "game/zones/BuilderTrigger.h"
 #include "game/zones/CarUpgradeTrigger.h"
@@ -64,9 +64,7 @@ constexpr const char* kPanels[] = {game::screens::ViewId::PropView,       game::
                                    game::screens::ViewId::UnlockAreaView, game::screens::ViewId::IndividuationView,
                                    game::screens::ViewId::MapView,        game::screens::ViewId::DailyQuestView};
 
-bool IsPanel(std::string_view id) {
-  return std::find(std::begin(kPanels), std::end(kPanels), id) != std::end(kPanels);
-}
+bool IsPanel(std::string_view id) { return std::find(std::begin(kPanels), std::end(kPanels), id) != std::end(kPanels); }
 
 // The open screen of `kPanels` that lies on top: pop-ups over panels over layers, among one kind
 // the newest. Null when none is open.
@@ -181,7 +179,8 @@ game::Ore* NearestRock(const engine::Transform& from, bool crystalOffered,
   bool bestCrystal = true;
   for (const auto& ref : game::Models().Game().Ores) {
     game::Ore* rock = ref.Get();
-    if (!rock || !rock->gameObject()->activeInHierarchy() || skip.count(engine::Ref<engine::Transform>(rock->transform())))
+    if (!rock || !rock->gameObject()->activeInHierarchy() ||
+        skip.count(engine::Ref<engine::Transform>(rock->transform())))
       continue;
     if (rock->isCrystal && !crystalOffered) continue;
     const float d = (rock->transform()->position() - from.position()).SqrMagnitude();
@@ -194,7 +193,6 @@ game::Ore* NearestRock(const engine::Transform& from, bool crystalOffered,
   }
   return best;
 }
-
 
 // With the field mined out, a booster on the map is worth the walk: one of them grows the rocks
 // again.
@@ -293,15 +291,20 @@ int OpenShop(const char* top, std::vector<Offer>& offers) {
       if (!row || !row->gameObject()->activeInHierarchy()) continue;
       engine::GameObject* hire = row->LockChild("BtnHire");
       engine::GameObject* short_ = row->LockChild("BtnHireHide");
-      if (Active(hire)) offers.push_back({hire->transform(), LabelPrice(row->LockChild("BtnHire/CashText")), true});
-      else if (Active(short_)) offers.push_back({hire ? hire->transform() : nullptr, LabelPrice(row->LockChild("BtnHireHide/CashText")), false});
+      if (Active(hire))
+        offers.push_back({hire->transform(), LabelPrice(row->LockChild("BtnHire/CashText")), true});
+      else if (Active(short_))
+        offers.push_back(
+            {hire ? hire->transform() : nullptr, LabelPrice(row->LockChild("BtnHireHide/CashText")), false});
       // A hired assistant's capacity and speed.
       for (const char* block : {"Buff1", "Buff2"}) {
         const std::string at(block);
         engine::GameObject* cash = row->UnlockChild((at + "/BtnCash").c_str());
         engine::GameObject* grey = row->UnlockChild((at + "/BtnCashGray").c_str());
-        if (Active(cash)) offers.push_back({cash->transform(), LabelPrice(row->UnlockChild((at + "/BtnCash/Text").c_str())), true});
-        else if (Active(grey)) offers.push_back({nullptr, LabelPrice(row->UnlockChild((at + "/BtnCashGray/Text").c_str())), false});
+        if (Active(cash))
+          offers.push_back({cash->transform(), LabelPrice(row->UnlockChild((at + "/BtnCash/Text").c_str())), true});
+        else if (Active(grey))
+          offers.push_back({nullptr, LabelPrice(row->UnlockChild((at + "/BtnCashGray/Text").c_str())), false});
       }
     }
     return kOffice;
@@ -568,7 +571,8 @@ engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
   // The head buttons show only while driving with the stick released; a person on foot or on the
   // move still knows the crystal head is on offer (locked, it is unlocked by breaking a crystal rock).
   const bool crystalOffered = [] {
-    auto* hud = dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(game::screens::ViewId::Game));
+    auto* hud =
+        dynamic_cast<game::GameView*>(framework::UIManager::Instance().GetViewComp(game::screens::ViewId::Game));
     return hud && hud->btn_crystal;
   }();
   engine::Transform* item = NearestLooseOre(board, *car->transform());
@@ -582,8 +586,8 @@ engine::Transform* AutoPlayer::EarnTarget(game::GameBoard& board) {
   const bool fieldEmpty = !item && !rock;
   if (worker->inCar) {
     // Money the assistants earned waits on the sale piles: a person gets out and fetches it.
-    if (g.collectAreaOres.size() >= kUnloadAt || carryingRaw || carryingProcessed || PileMoney(board) >= kFetchMoneyAt ||
-        (lineWantsCollect_ && !g.collectAreaOres.empty()) ||
+    if (g.collectAreaOres.size() >= kUnloadAt || carryingRaw || carryingProcessed ||
+        PileMoney(board) >= kFetchMoneyAt || (lineWantsCollect_ && !g.collectAreaOres.empty()) ||
         (fieldEmpty && !g.collectAreaOres.empty()))
       earnOnFoot_ = true;
     if (earnOnFoot_) {
@@ -669,7 +673,8 @@ bool AutoPlayer::Buy() {
   for (const Offer& offer : offers) {
     if (offer.price < 0) continue;
     cheapest = std::min(cheapest, offer.price);
-    if (offer.affordable && offer.button && offer.price <= budget && (!pick || offer.price < pick->price)) pick = &offer;
+    if (offer.affordable && offer.button && offer.price <= budget && (!pick || offer.price < pick->price))
+      pick = &offer;
   }
   shopPrice_[static_cast<size_t>(shop)] = cheapest;
   // A button that does not buy when tapped rests with the claims.
@@ -705,7 +710,8 @@ void AutoPlayer::HoldStick(engine::Vector2 direction) {
   if (!bg) return;
   // Nine tenths of full deflection: a run, clear of the rim's clamp.
   const engine::Vector2 half = bg->rect().size() * 0.5f;
-  const engine::Vector2 local = bg->rect().center() + engine::Vector2{direction.x * half.x, direction.y * half.y} * 0.9f;
+  const engine::Vector2 local =
+      bg->rect().center() + engine::Vector2{direction.x * half.x, direction.y * half.y} * 0.9f;
   stickLast_ = engine::RectTransformUtility::LocalToScreenPoint(*bg, local);
   EventSystem::HostPointerMove(stickLast_, kStickFinger);
 }

@@ -1,19 +1,18 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <cstdint>
 #include <unordered_set>
 
-#include "engine/math/Vector2.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 class RectTransform;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 class GameBoard;

@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <stdexcept>
 
 #include "localization/LanguagePathConfig.h"
@@ -16,8 +16,8 @@ T ParseNumber(const std::string& option, const std::string& text, T min) {
   T value{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < min) {
-    throw std::invalid_argument(option + " needs a whole number of at least " + std::to_string(min) + ", got '" +
-                                text + "'");
+    throw std::invalid_argument(option + " needs a whole number of at least " + std::to_string(min) + ", got '" + text +
+                                "'");
   }
   return value;
 }
@@ -40,7 +40,8 @@ int64_t ParseClock(const std::string& text) {
   try {
     return ParseNumber<int64_t>("--clock", text, 0);
   } catch (const std::invalid_argument&) {
-    throw std::invalid_argument("--clock needs a UTC time like 2026-01-01T00:00:00Z or Unix milliseconds, got '" + text + "'");
+    throw std::invalid_argument("--clock needs a UTC time like 2026-01-01T00:00:00Z or Unix milliseconds, got '" +
+                                text + "'");
   }
 }
 

@@ -1,12 +1,12 @@
 #include "app/GameMgr.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetManager.h"
@@ -195,7 +195,8 @@ void GameMgr::Update() {
   activityTime += static_cast<double>(engine::Time::deltaTime()) * 1000.0;
   if (chainDone_ && !readyLogged_ && !framework::UIManager::Instance().IsShowing(game::screens::ViewId::Loading)) {
     readyLogged_ = true;
-    engine::Log::Info("start-up: the loading popup closed at frame {}; the game is playable", engine::Time::frameCount());
+    engine::Log::Info("start-up: the loading popup closed at frame {}; the game is playable",
+                      engine::Time::frameCount());
   }
   const float now = engine::Time::time();
   if (now - updateTime >= 1.0f) {
@@ -239,8 +240,7 @@ void GameMgr::SaveEverything() {
 
 void GameMgr::LogEnd(const char* op) {
   const auto ms = static_cast<long long>(std::trunc(activityTime));
-  platform::LogMgr::Instance().AddLog("game_basic",
-                                      {{"type", "app_end"}, {"op", op}, {"dur", std::to_string(ms)}});
+  platform::LogMgr::Instance().AddLog("game_basic", {{"type", "app_end"}, {"op", op}, {"dur", std::to_string(ms)}});
 }
 
 }  // namespace orefield

@@ -16,8 +16,8 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/IdStream.h"
 #include "engine/core/Clock.h"
+#include "engine/core/IdStream.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   engine::Engine engine(options);
   // Under a seed (or a given clock) a headless run's calendar follows its frames too.
   if (options.headless && (cl.seedGiven || cl.clockMs))
-    engine::WallClock::SetCurrent(orefield::MakeFrameWallClock(engine, cl.clockMs.value_or(orefield::kFixedClockStartMs)));
+    engine::WallClock::SetCurrent(
+        orefield::MakeFrameWallClock(engine, cl.clockMs.value_or(orefield::kFixedClockStartMs)));
   if (window) window->Attach(engine);
   // A real audio device when a window is open; headless runs record sound silently.
   engine::AudioSystem audio(engine);

@@ -60,10 +60,14 @@ struct GuideConfigItem {
   static constexpr auto JsonFields() {
     using T = GuideConfigItem;
     return std::tuple{framework::JsonField("Condition", &T::Condition),
-                      framework::JsonField("ConditionPara", &T::ConditionPara), framework::JsonField("Exp", &T::Exp),
-                      framework::JsonField("GuideID", &T::GuideID), framework::JsonField("GuideType", &T::GuideType),
-                      framework::JsonField("ID", &T::ID), framework::JsonField("IsStrong", &T::IsStrong),
-                      framework::JsonField("LanguageKey", &T::LanguageKey), framework::JsonField("Next", &T::Next),
+                      framework::JsonField("ConditionPara", &T::ConditionPara),
+                      framework::JsonField("Exp", &T::Exp),
+                      framework::JsonField("GuideID", &T::GuideID),
+                      framework::JsonField("GuideType", &T::GuideType),
+                      framework::JsonField("ID", &T::ID),
+                      framework::JsonField("IsStrong", &T::IsStrong),
+                      framework::JsonField("LanguageKey", &T::LanguageKey),
+                      framework::JsonField("Next", &T::Next),
                       framework::JsonField("Stage", &T::Stage)};
   }
 };
@@ -84,9 +88,9 @@ struct MainTaskConfigItem {
 
   static constexpr auto JsonFields() {
     using T = MainTaskConfigItem;
-    return std::tuple{framework::JsonField("Exp", &T::Exp), framework::JsonField("IsDisplay", &T::IsDisplay),
+    return std::tuple{framework::JsonField("Exp", &T::Exp),           framework::JsonField("IsDisplay", &T::IsDisplay),
                       framework::JsonField("NextTask", &T::NextTask), framework::JsonField("TaskDes", &T::TaskDes),
-                      framework::JsonField("TaskID", &T::TaskID), framework::JsonField("TaskPara", &T::TaskPara),
+                      framework::JsonField("TaskID", &T::TaskID),     framework::JsonField("TaskPara", &T::TaskPara),
                       framework::JsonField("TaskType", &T::TaskType)};
   }
 };
@@ -102,7 +106,8 @@ struct OreBlockConfigItem {
 
   static constexpr auto JsonFields() {
     using T = OreBlockConfigItem;
-    return std::tuple{framework::JsonField("ConvertBlockID", &T::ConvertBlockID), framework::JsonField("ID", &T::ID),
+    return std::tuple{framework::JsonField("ConvertBlockID", &T::ConvertBlockID),
+                      framework::JsonField("ID", &T::ID),
                       framework::JsonField("IsConvertible", &T::IsConvertible),
                       framework::JsonField("OreBlockName", &T::OreBlockName),
                       framework::JsonField("SalesLocation", &T::SalesLocation),
@@ -121,9 +126,12 @@ struct OreConfigItem {
 
   static constexpr auto JsonFields() {
     using T = OreConfigItem;
-    return std::tuple{framework::JsonField("HP", &T::HP), framework::JsonField("ID", &T::ID),
-                      framework::JsonField("Name", &T::Name), framework::JsonField("OreBlockID", &T::OreBlockID),
-                      framework::JsonField("OutputNum", &T::OutputNum), framework::JsonField("Statuses", &T::Statuses)};
+    return std::tuple{framework::JsonField("HP", &T::HP),
+                      framework::JsonField("ID", &T::ID),
+                      framework::JsonField("Name", &T::Name),
+                      framework::JsonField("OreBlockID", &T::OreBlockID),
+                      framework::JsonField("OutputNum", &T::OutputNum),
+                      framework::JsonField("Statuses", &T::Statuses)};
   }
 };
 
@@ -212,49 +220,51 @@ struct AccountUpgradeConfigItem {
 
 /// "Config_BuildingConfig": one row per building.
 struct BuildingConfigItem {
-  int32_t BuildingID = 0;  // BuildType 8001 to 8009; key
-  std::string BuildingName;  // not read
-  int32_t Costs = 0;         // the building's price in money
-  int32_t TriggerType = 0;   // not read
+  int32_t BuildingID = 0;              // BuildType 8001 to 8009; key
+  std::string BuildingName;            // not read
+  int32_t Costs = 0;                   // the building's price in money
+  int32_t TriggerType = 0;             // not read
   std::vector<int32_t> TruckCapacity;  // [lowest, highest + 1) of a truck's capacity (8002, 8007)
-  std::string UI;  // not read
+  std::string UI;                      // not read
 
   static constexpr auto JsonFields() {
     using T = BuildingConfigItem;
     return std::tuple{framework::JsonField("BuildingID", &T::BuildingID),
-                      framework::JsonField("BuildingName", &T::BuildingName), framework::JsonField("Costs", &T::Costs),
+                      framework::JsonField("BuildingName", &T::BuildingName),
+                      framework::JsonField("Costs", &T::Costs),
                       framework::JsonField("TriggerType", &T::TriggerType),
-                      framework::JsonField("TruckCapacity", &T::TruckCapacity), framework::JsonField("UI", &T::UI)};
+                      framework::JsonField("TruckCapacity", &T::TruckCapacity),
+                      framework::JsonField("UI", &T::UI)};
   }
 };
 
 /// "Config_DailyQuestsConfig": one row per daily quest, in the daily-quest screen's order.
 struct DailyQuestConfigItem {
-  int32_t QuestID = 0;  // key
-  int32_t Para = 0;     // the target count
+  int32_t QuestID = 0;       // key
+  int32_t Para = 0;          // the target count
   std::string QuestContent;  // not read
   int32_t QuestType = 0;     // DailyQuestType 1 to 5
   int32_t RewardsMoney = 0;
-  std::string Text;  // localization key of the quest text ({0} receives Para)
+  std::string Text;       // localization key of the quest text ({0} receives Para)
   int32_t UnlockDay = 0;  // not read
 
   static constexpr auto JsonFields() {
     using T = DailyQuestConfigItem;
-    return std::tuple{framework::JsonField("QuestID", &T::QuestID), framework::JsonField("Para", &T::Para),
-                      framework::JsonField("QuestContent", &T::QuestContent),
-                      framework::JsonField("QuestType", &T::QuestType),
-                      framework::JsonField("RewardsMoney", &T::RewardsMoney), framework::JsonField("Text", &T::Text),
-                      framework::JsonField("UnlockDay", &T::UnlockDay)};
+    return std::tuple{
+        framework::JsonField("QuestID", &T::QuestID),           framework::JsonField("Para", &T::Para),
+        framework::JsonField("QuestContent", &T::QuestContent), framework::JsonField("QuestType", &T::QuestType),
+        framework::JsonField("RewardsMoney", &T::RewardsMoney), framework::JsonField("Text", &T::Text),
+        framework::JsonField("UnlockDay", &T::UnlockDay)};
   }
 };
 
 /// "Config_ItemConfig": one row per booster type.
 struct ItemConfigItem {
-  int32_t BuffDuration = 0;  // seconds of the timed effect; <= 0 hides the duration on the offer screen
-  std::string ContentText;   // localization key of the offer screen's description
-  int32_t DropType = 0;      // 1: offered while driving, 2: on foot, otherwise never at random
-  int32_t ItemID = 0;        // PropType 1 to 11; key
-  std::string ItemName;      // not read
+  int32_t BuffDuration = 0;        // seconds of the timed effect; <= 0 hides the duration on the offer screen
+  std::string ContentText;         // localization key of the offer screen's description
+  int32_t DropType = 0;            // 1: offered while driving, 2: on foot, otherwise never at random
+  int32_t ItemID = 0;              // PropType 1 to 11; key
+  std::string ItemName;            // not read
   std::vector<double> Parameters;  // strengths, by ItemID
   std::string TitleText;           // localization key of the offer screen's title
   int32_t UnlockGuide = 0;         // not read
@@ -263,11 +273,14 @@ struct ItemConfigItem {
   static constexpr auto JsonFields() {
     using T = ItemConfigItem;
     return std::tuple{framework::JsonField("BuffDuration", &T::BuffDuration),
-                      framework::JsonField("ContentText", &T::ContentText), framework::JsonField("DropType", &T::DropType),
-                      framework::JsonField("ItemID", &T::ItemID), framework::JsonField("ItemName", &T::ItemName),
+                      framework::JsonField("ContentText", &T::ContentText),
+                      framework::JsonField("DropType", &T::DropType),
+                      framework::JsonField("ItemID", &T::ItemID),
+                      framework::JsonField("ItemName", &T::ItemName),
                       framework::JsonField("Parameters", &T::Parameters),
                       framework::JsonField("TitleText", &T::TitleText),
-                      framework::JsonField("UnlockGuide", &T::UnlockGuide), framework::JsonField("Weight", &T::Weight)};
+                      framework::JsonField("UnlockGuide", &T::UnlockGuide),
+                      framework::JsonField("Weight", &T::Weight)};
   }
 };
 

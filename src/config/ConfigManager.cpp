@@ -115,9 +115,8 @@ void ConfigManager::FinishLoading() {
 }
 
 const AssistantUpgradeConfigItem* ConfigManager::GetRobotConfig(int id, int type, int level) const {
-  return First(AssistantUpgradeConfig, [&](const auto& r) {
-    return r.AssistantID == id && r.AssistantAttribute == type && r.Level == level;
-  });
+  return First(AssistantUpgradeConfig,
+               [&](const auto& r) { return r.AssistantID == id && r.AssistantAttribute == type && r.Level == level; });
 }
 
 const AssistantUnlockConfigItem* ConfigManager::GetAssistantUnlockConfigItem(int id) const {
@@ -162,8 +161,7 @@ int ConfigManager::GetCarMaxLevel(int type) const {
 }
 
 const ConverterUpgradeConfigItem* ConfigManager::GetConverterConfigItem(int level, int type) const {
-  return First(ConverterUpgradeConfig,
-               [&](const auto& r) { return r.Level == level && r.ConverterAttribute == type; });
+  return First(ConverterUpgradeConfig, [&](const auto& r) { return r.Level == level && r.ConverterAttribute == type; });
 }
 
 const AccountLevelConfigItem* ConfigManager::GetAccountLevelConfigItem(int level) const {

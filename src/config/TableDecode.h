@@ -16,7 +16,8 @@ std::vector<T> DecodeTable(std::string_view text) {
   if (first == std::string_view::npos) return {};
   framework::JsonValue value = framework::Json::Parse(text);
   if (value.is_null()) return {};
-  if (!value.is_array()) throw framework::JsonError("", "a table must be a JSON array of rows, not " + std::string(value.type_name()));
+  if (!value.is_array())
+    throw framework::JsonError("", "a table must be a JSON array of rows, not " + std::string(value.type_name()));
   return framework::Json::FromValue<std::vector<T>>(value);
 }
 

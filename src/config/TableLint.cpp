@@ -118,7 +118,8 @@ void LintBuildings(Report& r, const TableSet& t) {
   std::set<int> seen;
   for (size_t i = 0; i < t.BuildingConfig.size(); ++i) {
     const int id = t.BuildingConfig[i].BuildingID;
-    if (!seen.insert(id).second) r.Row("BuildingConfig", i, fmt::format("BuildingID {}", id), "BuildingID appears twice");
+    if (!seen.insert(id).second)
+      r.Row("BuildingConfig", i, fmt::format("BuildingID {}", id), "BuildingID appears twice");
   }
   for (int id : {8001, 8002, 8003, 8004, 8005, 8006, 8007, 8009}) {
     auto it = std::find_if(t.BuildingConfig.begin(), t.BuildingConfig.end(),
@@ -273,7 +274,8 @@ void LintTasks(Report& r, const TableSet& t) {
     }
   }
   // The building tasks, named as the task list expects, reached from the start in build order.
-  const std::pair<int, const char*> buildings[] = {{1001, "助理升级建筑"}, {1002, "玩家升级建筑"}, {1003, "转化器建筑"}};
+  const std::pair<int, const char*> buildings[] = {
+      {1001, "助理升级建筑"}, {1002, "玩家升级建筑"}, {1003, "转化器建筑"}};
   for (const auto& [id, name] : buildings) {
     auto it = byId.find(id);
     if (it == byId.end()) {

@@ -20,9 +20,9 @@ void LocalizationMgr::Init(std::string_view systemLan, const LanguagePathConfig&
   Config = configItem;
   // Some devices still report the old code of Indonesian.
   std::string device = systemLan == "in" ? std::string("id") : std::string(systemLan);
-  std::string chosen = Supports(Config, runLan)
-                           ? runLan
-                           : persistence::CustomPrefesUtil::GetCommonData<std::string>(LANGUAGE_SAVE_KEY, std::string());
+  std::string chosen = Supports(Config, runLan) ? runLan
+                                                : persistence::CustomPrefesUtil::GetCommonData<std::string>(
+                                                      LANGUAGE_SAVE_KEY, std::string());
   if (chosen.empty()) {
     chosen = Supports(Config, device) ? device : Config.Default;
     persistence::CustomPrefesUtil::SaveCommonData(LANGUAGE_SAVE_KEY, chosen);

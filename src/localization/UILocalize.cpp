@@ -14,9 +14,7 @@ void UILocalize::SetWorldLabelBinding(detail::WorldLabelBinding binding) { world
 
 void UILocalize::RegisterFields(engine::FieldRegistry<UILocalize>& f) { f.Field("key", &UILocalize::key); }
 
-engine::Component* UILocalize::WorldLabel() const {
-  return worldLabel.find ? worldLabel.find(*gameObject()) : nullptr;
-}
+engine::Component* UILocalize::WorldLabel() const { return worldLabel.find ? worldLabel.find(*gameObject()) : nullptr; }
 
 void UILocalize::RunAction() const {
   if (action) {

@@ -54,7 +54,8 @@ class UILocalize : public engine::Component {
 
   /// Make `Label` the world-space text label that every UILocalize writes besides the UI label.
   template <typename Label>
-    requires std::is_base_of_v<engine::Component, Label> && requires(Label& l, std::string s) { l.SetText(std::move(s)); }
+    requires std::is_base_of_v<engine::Component, Label> &&
+             requires(Label& l, std::string s) { l.SetText(std::move(s)); }
   static void BindWorldLabel() {
     SetWorldLabelBinding(detail::WorldLabelBinding{
         [](const engine::GameObject& go) -> engine::Component* { return go.GetComponent<Label>(); },

@@ -20,22 +20,14 @@ namespace {
 
 const char* KindName(SaveKind kind) {
   switch (kind) {
-    case SaveKind::Int:
-      return "int";
-    case SaveKind::Long:
-      return "long";
-    case SaveKind::Bool:
-      return "bool";
-    case SaveKind::Text:
-      return "text";
-    case SaveKind::Json:
-      return "json";
-    case SaveKind::OreInfoFile:
-      return "OreInfo list";
-    case SaveKind::OreItemInfoFile:
-      return "OreItemInfo list";
-    case SaveKind::TriggerOreFile:
-      return "TriggerOre list";
+    case SaveKind::Int: return "int";
+    case SaveKind::Long: return "long";
+    case SaveKind::Bool: return "bool";
+    case SaveKind::Text: return "text";
+    case SaveKind::Json: return "json";
+    case SaveKind::OreInfoFile: return "OreInfo list";
+    case SaveKind::OreItemInfoFile: return "OreItemInfo list";
+    case SaveKind::TriggerOreFile: return "TriggerOre list";
   }
   return "?";
 }
@@ -55,14 +47,10 @@ std::string Shown(SaveKind kind, const std::string& text) {
       auto flag = ParseValueText<bool>(text);
       return flag ? (*flag ? "true" : "false") + std::string(" (\"") + text + "\")" : "unreadable \"" + text + "\"";
     }
-    case SaveKind::Int:
-      return ParseValueText<int32_t>(text) ? text : "unreadable \"" + text + "\"";
-    case SaveKind::Long:
-      return ParseValueText<int64_t>(text) ? text : "unreadable \"" + text + "\"";
-    case SaveKind::Text:
-      return "\"" + text + "\"";
-    default:
-      return text;
+    case SaveKind::Int: return ParseValueText<int32_t>(text) ? text : "unreadable \"" + text + "\"";
+    case SaveKind::Long: return ParseValueText<int64_t>(text) ? text : "unreadable \"" + text + "\"";
+    case SaveKind::Text: return "\"" + text + "\"";
+    default: return text;
   }
 }
 
@@ -151,15 +139,9 @@ bool InspectSaveFolder(const std::string& folder, std::ostream& out) {
     out << "  " << key.name << " (" << KindName(key.kind) << ", " << crypto::MD5Utils::Md5Encript(key.name)
         << ".bin)\n";
     switch (key.kind) {
-      case SaveKind::OreInfoFile:
-        PrintList<OreInfo>(path, out);
-        break;
-      case SaveKind::OreItemInfoFile:
-        PrintList<OreItemInfo>(path, out);
-        break;
-      default:
-        PrintList<TriggerOre>(path, out);
-        break;
+      case SaveKind::OreInfoFile: PrintList<OreInfo>(path, out); break;
+      case SaveKind::OreItemInfoFile: PrintList<OreItemInfo>(path, out); break;
+      default: PrintList<TriggerOre>(path, out); break;
     }
   }
   return anything;

@@ -120,35 +120,21 @@ void StorageModel::addGuideSpecialStep(int32_t step) {
 
 persistence::RobotProperty StorageModel::GetRobotProperty(int32_t id) {
   switch (id) {
-    case 1:
-      return robot1();
-    case 2:
-      return robot2();
-    case 3:
-      return robot3();
-    case 4:
-      return robot4();
-    default:
-      return {};
+    case 1: return robot1();
+    case 2: return robot2();
+    case 3: return robot3();
+    case 4: return robot4();
+    default: return {};
   }
 }
 
 void StorageModel::SetRobotProperty(int32_t id, const persistence::RobotProperty& data) {
   switch (id) {
-    case 1:
-      Setrobot1(data);
-      break;
-    case 2:
-      Setrobot2(data);
-      break;
-    case 3:
-      Setrobot3(data);
-      break;
-    case 4:
-      Setrobot4(data);
-      break;
-    default:
-      break;
+    case 1: Setrobot1(data); break;
+    case 2: Setrobot2(data); break;
+    case 3: Setrobot3(data); break;
+    case 4: Setrobot4(data); break;
+    default: break;
   }
 }
 

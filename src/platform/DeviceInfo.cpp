@@ -53,8 +53,8 @@ void JsonBinding<platform::DeviceInfo>::Read(const JsonValue& value, platform::D
       text = it->dump();  // the shortest text that reads back as the same number
     } else {
       text.clear();
-      engine::Log::Error("DeviceInfo: {}: an {} is not a text; the field stays empty", JsonPath(path, field.name).ToString(),
-                         it->type_name());
+      engine::Log::Error("DeviceInfo: {}: an {} is not a text; the field stays empty",
+                         JsonPath(path, field.name).ToString(), it->type_name());
     }
   }
 }

@@ -14,8 +14,8 @@ uint64_t FileOffsetDecryption::GetFileOffset(const engine::BundleFileInfo& info)
 
 engine::BundleOpenResult FileOffsetDecryption::OpenBundle(const engine::BundleFileInfo& info) {
   engine::BundleOpenResult result;
-  result.bundle = engine::AssetBundle::LoadFromFile(info.fileLoadPath, info.fileLoadCrc, GetFileOffset(info),
-                                                    &result.error);
+  result.bundle =
+      engine::AssetBundle::LoadFromFile(info.fileLoadPath, info.fileLoadCrc, GetFileOffset(info), &result.error);
   return result;
 }
 

@@ -1,5 +1,3 @@
-#include "app/AutoPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "ShippedGame.h"
+#include "app/AutoPlayer.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Time.h"
 #include "framework/ui/ViewContextData.h"
@@ -17,11 +16,11 @@
 #include "game/models/GameEnums.h"
 #include "game/models/GameModel.h"
 #include "game/models/TaskModel.h"
-#include "persistence/StorageModel.h"
 #include "game/screens/GameView.h"
 #include "game/world/GuideCtrl.h"
 #include "game/world/PlayerCtrl.h"
 #include "game/zones/UnlockAreaTrigger.h"
+#include "persistence/StorageModel.h"
 
 namespace orefield::test {
 namespace {
@@ -174,7 +173,8 @@ TEST_F(AutoPlayerTest, ItClaimsAFinishedTaskAndADailyQuestThroughTheirButtons) {
   EXPECT_TRUE(PlayUntil([&] { return taskState() == 2 && models.DailyQuest().IsClaimed(1); }, 10.0))
       << "task state " << taskState() << ", quest claimed " << models.DailyQuest().IsClaimed(1);
   EXPECT_GT(models.Currency().Money, money) << "the quest's reward is paid";
-  EXPECT_TRUE(PlayUntil([&] { return !h.manager().IsShowing("DailyQuestView"); }, 10.0)) << "the quest screen stays open";
+  EXPECT_TRUE(PlayUntil([&] { return !h.manager().IsShowing("DailyQuestView"); }, 10.0))
+      << "the quest screen stays open";
   const std::vector<std::string> errors = RealErrors(te.Errors());
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -204,7 +204,12 @@ TEST_F(AutoPlayerTest, AfterTheTutorialItBuysUpgradesWithinHalfTheMoneyAndCloses
     money = now;
   };
   h.manager().LoadPanel("UpgradeView", framework::ViewContextData(std::any(game::UpgradeType::Player))).Forget("test");
-  EXPECT_TRUE(PlayUntil([&] { watch(); return purchases >= 1 && !h.manager().IsShowing("UpgradeView"); }, 30.0))
+  EXPECT_TRUE(PlayUntil(
+      [&] {
+        watch();
+        return purchases >= 1 && !h.manager().IsShowing("UpgradeView");
+      },
+      30.0))
       << purchases << " purchases; the screen " << (h.manager().IsShowing("UpgradeView") ? "stays open" : "closed");
   EXPECT_EQ(levels() - before, purchases);
   EXPECT_FALSE(overBudget);

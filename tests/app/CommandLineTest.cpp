@@ -1,14 +1,14 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
 
 namespace orefield {
 namespace {
 
 TEST(CommandLine, ParsesEveryOption) {
-  CommandLine cl = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x",
-                                     "--analytics-log", "/tmp/events.log", "--screenshot", "/tmp/shot.png", "--autoplay",
-                                     "--kill-at-frame", "90"});
+  CommandLine cl =
+      ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x", "--analytics-log",
+                        "/tmp/events.log", "--screenshot", "/tmp/shot.png", "--autoplay", "--kill-at-frame", "90"});
   EXPECT_TRUE(cl.headless);
   EXPECT_TRUE(cl.autoplay);
   ASSERT_TRUE(cl.frames.has_value());

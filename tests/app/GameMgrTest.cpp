@@ -121,7 +121,9 @@ class BoardWithoutLevel : public game::GameBoard {
 };
 
 TEST_F(GameMgrTest, EachLifecycleStepReportsItsEventsAndWritesTheSaveOnlyWhenItShould) {
-  platform::testing::LoopbackHttpServer server{[](const auto&) { return platform::testing::LoopbackHttpServer::Reply{200, "OK", "{}"}; }};
+  platform::testing::LoopbackHttpServer server{[](const auto&) {
+    return platform::testing::LoopbackHttpServer::Reply{200, "OK", "{}"};
+  }};
   struct Row {
     const char* step;
     bool inited;
@@ -140,8 +142,14 @@ TEST_F(GameMgrTest, EachLifecycleStepReportsItsEventsAndWritesTheSaveOnlyWhenItS
       {"resume with no level", true, false, true, resume, {R"({"type":"app_start","op":"2"})"}, 0, false},
       {"resume with a level", true, true, true, resume, {R"({"type":"app_start","op":"2"})"}, 1, false},
       {"resume with a level, no backend", true, true, false, resume, {R"({"type":"app_start","op":"2"})"}, 0, false},
-      {"quit", true, true, false, [](orefield::test::TestEngine& t) { t.engine().Shutdown(); },
-       {R"({"type":"app_end","op":"1","dur":"*"})"}, 0, true},
+      {"quit",
+       true,
+       true,
+       false,
+       [](orefield::test::TestEngine& t) { t.engine().Shutdown(); },
+       {R"({"type":"app_end","op":"1","dur":"*"})"},
+       0,
+       true},
   };
   auto& config = platform::Network::NetworkConfigLoader::Instance();
   int32_t value = 10;

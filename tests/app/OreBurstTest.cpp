@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "ShippedGame.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/models/GameModel.h"
 #include "game/world/GameBoard.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"
-#include "ShippedGame.h"
 
 namespace orefield::test {
 namespace {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,33 +13,31 @@
 #include <vector>
 
 #include "ShippedGame.h"
-#include "support/OffscreenWindow.h"
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
-#include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
 #include "framework/message/MessageManager.h"
 #include "framework/ui/UIManager.h"
+#include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/DailyQuestModel.h"
-#include "game/models/PlayerModel.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
+#include "game/models/PlayerModel.h"
 #include "game/models/TaskModel.h"
 #include "game/screens/AssistantView.h"
 #include "game/screens/GameView.h"
 #include "game/screens/IndividuationView.h"
 #include "game/screens/PropView.h"
-#include "engine/render/Camera.h"
 #include "game/screens/RewardFlights.h"
 #include "game/screens/UpgradeView.h"
-#include "game/guide/UIGuideCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/GuideCtrl.h"
 #include "localization/Localization.h"
@@ -48,9 +45,10 @@
 #include "persistence/StorageModel.h"
 #include "platform/PlatformHelper.h"
 #include "resources/ObjectPoolMgr.h"
+#include "support/OffscreenWindow.h"
+#include "support/ScratchSaveFolder.h"
 #include "support/TestEngine.h"
 #include "support/framework/ScreenHarness.h"
-#include "support/ScratchSaveFolder.h"
 
 namespace orefield::test {
 namespace {
@@ -138,7 +136,8 @@ class ScreenShotsTest : public ::testing::TestWithParam<const char*> {
       EXPECT_TRUE(window_->SaveScreenshot((fs::path(dir) / (screen + "_" + GetParam() + ".png")).string()));
     } else {
       const std::vector<uint8_t> shot = window_->Screenshot();
-      EXPECT_EQ(shot.size(), static_cast<size_t>(window_->pixelWidth()) * static_cast<size_t>(window_->pixelHeight()) * 4);
+      EXPECT_EQ(shot.size(),
+                static_cast<size_t>(window_->pixelWidth()) * static_cast<size_t>(window_->pixelHeight()) * 4);
     }
   }
 
@@ -214,8 +213,8 @@ TEST_P(PanelShotsTest, TheBoosterProfileQuestAndAreaPanelsShowRealTexts) {
   Models().DailyQuest().DoTask(3, 100);
   Models().DailyQuest().DoTask(4, 30);
   Models().DailyQuest().Claim(4);
-  OpenPanelAndShoot("PropView", framework::ViewType::Panel, framework::ViewContextData(game::PropType::CarSpeedUp, 30.0f),
-                    "PropView");
+  OpenPanelAndShoot("PropView", framework::ViewType::Panel,
+                    framework::ViewContextData(game::PropType::CarSpeedUp, 30.0f), "PropView");
   OpenPanelAndShoot("IndividuationView", framework::ViewType::Layer, std::nullopt, "IndividuationView");
   Models().Player().ChangeColorIdx(4);
   OpenPanelAndShoot("IndividuationView", framework::ViewType::Layer, std::nullopt, "IndividuationView_skin", [&] {
@@ -233,7 +232,8 @@ int CyanPixels(const std::vector<uint8_t>& shot, int w, int hgt, int x0, int y0,
   int count = 0;
   for (int y = std::max(0, y0); y <= std::min(hgt - 1, y1); ++y) {
     for (int x = std::max(0, x0); x <= std::min(w - 1, x1); ++x) {
-      const uint8_t* px = &shot[(static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      const uint8_t* px =
+          &shot[(static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
       if (px[0] < 150 && px[1] > 170 && px[2] > 190 && px[2] - px[0] > 90) ++count;
     }
   }
@@ -244,7 +244,8 @@ int CyanPixels(const std::vector<uint8_t>& shot, int w, int hgt, int x0, int y0,
 class PreviewShotTest : public PanelShotsTest {};
 
 TEST_P(PreviewShotTest, TheBoosterPreviewDrawsIntoItsPictureAndNeverIntoTheMainCamerasView) {
-  ASSERT_TRUE(h.Open("PropView", framework::ViewType::Panel, framework::ViewContextData(game::PropType::CarSpeedUp, 30.0f)));
+  ASSERT_TRUE(
+      h.Open("PropView", framework::ViewType::Panel, framework::ViewContextData(game::PropType::CarSpeedUp, 30.0f)));
   engine::GameObject* startUp = engine::GameObject::Find("StartUp");
   ASSERT_TRUE(RunUntil([&] { return startUp->transform()->childCount() > 0; }));
   Settle();
@@ -252,8 +253,9 @@ TEST_P(PreviewShotTest, TheBoosterPreviewDrawsIntoItsPictureAndNeverIntoTheMainC
   ASSERT_NE(view, nullptr);
   const auto corners = view->_propImage->rectTransform()->GetWorldCorners();
   const int w = window_->pixelWidth(), hgt = window_->pixelHeight();
-  const int inPicture = CyanPixels(window_->Screenshot(), w, hgt, static_cast<int>(corners[0].x), static_cast<int>(corners[0].y),
-                                   static_cast<int>(corners[2].x), static_cast<int>(corners[2].y));
+  const int inPicture =
+      CyanPixels(window_->Screenshot(), w, hgt, static_cast<int>(corners[0].x), static_cast<int>(corners[0].y),
+                 static_cast<int>(corners[2].x), static_cast<int>(corners[2].y));
   EXPECT_GT(inPicture, 800) << "the model in its picture";
 
   // Without the screens, with the model set right in front of the main camera, and without the
@@ -318,7 +320,8 @@ class UpgradePanelShotsTest : public ScreenShotsTest {
     int count = 0;
     for (int y = b.y0; y <= b.y1; ++y)
       for (int x = b.x0; x <= b.x1; ++x) {
-        const uint8_t* px = &shot[(static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        const uint8_t* px =
+            &shot[(static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
         if (std::max({px[0], px[1], px[2]}) - std::min({px[0], px[1], px[2]}) > 60) ++count;
       }
     return count;
@@ -349,7 +352,8 @@ TEST_P(UpgradePanelShotsTest, TheUpgradePanelAndTheAssistantOfficeShowRealTextsA
   sam.speed_level = 3;
   sam.carry_level = game.GetAssitantAttrMaxLevel(1, 2);
   game.SetAssitantProperty(1, sam);
-  ASSERT_TRUE(h.Open("UpgradeView", framework::ViewType::Panel, framework::ViewContextData(game::UpgradeType::Vehicle)));
+  ASSERT_TRUE(
+      h.Open("UpgradeView", framework::ViewType::Panel, framework::ViewContextData(game::UpgradeType::Vehicle)));
   Shoot("UpgradeView");
   h.manager().CloseView("UpgradeView");
   Settle();
@@ -412,12 +416,15 @@ class ExpFlightShotTest : public ScreenShotsTest {
   int FlightPixels(engine::Vector3 from, engine::Vector3 to) {
     const std::vector<uint8_t> shot = window_->Screenshot();
     const int w = window_->pixelWidth(), hgt = window_->pixelHeight();
-    const int x0 = std::max(0, static_cast<int>(std::min(from.x, to.x))), x1 = std::min(w - 1, static_cast<int>(std::max(from.x, to.x)));
-    const int y0 = std::max(0, static_cast<int>(std::min(from.y, to.y))), y1 = std::min(hgt - 1, static_cast<int>(std::max(from.y, to.y)));
+    const int x0 = std::max(0, static_cast<int>(std::min(from.x, to.x))),
+              x1 = std::min(w - 1, static_cast<int>(std::max(from.x, to.x)));
+    const int y0 = std::max(0, static_cast<int>(std::min(from.y, to.y))),
+              y1 = std::min(hgt - 1, static_cast<int>(std::max(from.y, to.y)));
     int count = 0;
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
-        const uint8_t* px = &shot[(static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        const uint8_t* px =
+            &shot[(static_cast<size_t>(hgt - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
         // The burst's accent colour (0.95, 0.7, 0.2) at the middle of a dot.
         if (std::abs(px[0] - 242) <= 24 && std::abs(px[1] - 178) <= 24 && std::abs(px[2] - 51) <= 24) ++count;
       }
@@ -487,8 +494,9 @@ TEST_P(GuideShotTest, ANewGameShowsTheGuideLineAndArrowToTheVehicleAndAHand) {
   game::GameView& hud = *model.gameView;
   if (engine::Transform* gm = hud.transform()->Find("top/GM")) gm->gameObject()->SetActive(false);  // test tools
   // Below and right of the pause button, the finger pointing back up at it.
-  screen->ShowGuide(engine::Ref<engine::Transform>(hud.btn_pause->transform()), engine::Ref<engine::Transform>(hud.transform()),
-                    game::GuideFingerType::LeftUp, false, nullptr, {70, -70});
+  screen->ShowGuide(engine::Ref<engine::Transform>(hud.btn_pause->transform()),
+                    engine::Ref<engine::Transform>(hud.transform()), game::GuideFingerType::LeftUp, false, nullptr,
+                    {70, -70});
   Shoot("guide");
   const int shown = GuidePixels();
   world->HideGuideLine();

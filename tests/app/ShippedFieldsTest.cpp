@@ -133,7 +133,7 @@ TEST_F(ShippedFieldsTest, ARandomBoosterOnFootAppearsNearTheWorkerOnTheMeshAndEx
   const Vector3 target = p + s * r;
   engine::NavMeshHit hit;
   ASSERT_TRUE(engine::NavMesh::SamplePosition(target, hit, 2.0f));  // the worker stands on the mesh
-  EXPECT_GT(Vector3::Distance(hit.position, p), 0.1f);  // the mesh point, not the worker's place
+  EXPECT_GT(Vector3::Distance(hit.position, p), 0.1f);              // the mesh point, not the worker's place
   EXPECT_NEAR(at.x, hit.position.x, 1e-4f);
   EXPECT_NEAR(at.y, hit.position.y, 1e-4f);
   EXPECT_NEAR(at.z, hit.position.z, 1e-4f);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ShippedGame.h"
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
 #include "config/ConfigManager.h"
@@ -28,10 +28,9 @@
 #include "persistence/StorageModel.h"
 #include "platform/PlatformHelper.h"
 #include "resources/ObjectPoolMgr.h"
-#include "support/TestEngine.h"
 #include "support/ScratchSaveFolder.h"
+#include "support/TestEngine.h"
 #include "support/framework/ScreenHarness.h"
-#include "ShippedGame.h"
 
 namespace orefield::test {
 namespace {

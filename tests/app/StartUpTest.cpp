@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,38 +8,37 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "BuildSettings.h"
 #include "app/AppServices.h"
 #include "app/GameMgr.h"
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/template/ComponentRegistry.h"
+#include "engine/template/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/template/Template.h"
 #include "engine/ui/Joystick.h"
-#include "BuildSettings.h"
 #include "framework/ui/UIManager.h"
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
-#include "game/world/GameBoard.h"
 #include "game/screens/GameView.h"
 #include "game/screens/LoadingView.h"
+#include "game/world/GameBoard.h"
 #include "localization/UILocalize.h"
 #include "persistence/DataHander.h"
 #include "persistence/crypto/MD5Utils.h"
@@ -72,8 +70,9 @@ struct Event {
 };
 
 // The chain's own "game_basic" events; the screen manager's page views carry other page ids.
-const char* const kChainTypes[] = {"app_start", "regist_start", "regist_end", "page_view", "loading_start", "update_start",
-                                   "update_end", "login_start", "login_end", "loading_end", "game_enter"};
+const char* const kChainTypes[] = {"app_start",     "regist_start", "regist_end", "page_view",
+                                   "loading_start", "update_start", "update_end", "login_start",
+                                   "login_end",     "loading_end",  "game_enter"};
 
 /// A fresh save folder, the screen canvas and a wall clock that moves 5 ms per frame, the game's
 /// services prepared as the game does, and every analytics event read back from the desktop log.
@@ -81,7 +80,8 @@ const char* const kChainTypes[] = {"app_start", "regist_start", "regist_end", "p
 class StartUpTest : public ::testing::Test {
  public:
   StartUpTest() {
-    base_ = fs::temp_directory_path() / ("orefield-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    base_ = fs::temp_directory_path() /
+            ("orefield-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     fs::remove_all(base_);
     fs::create_directories(base_ / "save");
     engine::Application::SetPersistentDataPath((base_ / "save").string());
@@ -143,7 +143,8 @@ class StartUpTest : public ::testing::Test {
     const fs::path manifestPath = packages / "GameRes" / "GameRes.manifest.json";
     auto manifest = nlohmann::json::parse(ReadFile(manifestPath));
     auto& assets = manifest["assets"];
-    assets.erase(std::remove_if(assets.begin(), assets.end(), [&](const nlohmann::json& a) { return a["location"] == location; }),
+    assets.erase(std::remove_if(assets.begin(), assets.end(),
+                                [&](const nlohmann::json& a) { return a["location"] == location; }),
                  assets.end());
     WriteFile(manifestPath, manifest.dump());
     UsePackagesIn(packages);
@@ -184,10 +185,12 @@ class StartUpTest : public ::testing::Test {
   }
 
   bool Logged(const std::string& type) const {
-    return std::any_of(events.begin(), events.end(), [&](const Event& e) { return e.category == "game_basic" && e.type() == type; });
+    return std::any_of(events.begin(), events.end(),
+                       [&](const Event& e) { return e.category == "game_basic" && e.type() == type; });
   }
   const Event& Get(const std::string& type) const {
-    auto it = std::find_if(events.begin(), events.end(), [&](const Event& e) { return e.category == "game_basic" && e.type() == type; });
+    auto it = std::find_if(events.begin(), events.end(),
+                           [&](const Event& e) { return e.category == "game_basic" && e.type() == type; });
     if (it == events.end()) throw std::runtime_error("no event " + type);
     return *it;
   }
@@ -204,7 +207,8 @@ class StartUpTest : public ::testing::Test {
   /// Error lines that start with the text.
   size_t ErrorsStartingWith(const std::string& text) const {
     auto errors = te.Errors();
-    return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; }));
+    return static_cast<size_t>(
+        std::count_if(errors.begin(), errors.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; }));
   }
   bool ChainFailed() const { return ErrorsStartingWith("Task 'GameMgr start-up' failed") > 0; }
   /// The chain's failure report names the text.
@@ -248,9 +252,9 @@ class StartUpTest : public ::testing::Test {
   static inline int counter_ = 0;
 };
 
-const std::vector<std::string> kFirstLaunch = {"app_start",  "regist_start", "regist_end",  "page_view",
+const std::vector<std::string> kFirstLaunch = {"app_start",     "regist_start", "regist_end", "page_view",
                                                "loading_start", "update_start", "update_end", "login_start",
-                                               "login_end",  "loading_end",  "game_enter"};
+                                               "login_end",     "loading_end",  "game_enter"};
 
 TEST_F(StartUpTest, LocalizedTextsReachTheWorldsLabels) {
   engine::GameObject* go = te.scene().CreateGameObject("Board");
@@ -309,7 +313,8 @@ TEST_F(StartUpTest, EachDurationSpansItsOwnSteps) {
     const char* event;
     const char* from;  // the event logged at the instant the span starts
   };
-  for (const Span s : {Span{"update_end", "update_start"}, Span{"loading_end", "loading_start"}, Span{"game_enter", "app_start"}}) {
+  for (const Span s :
+       {Span{"update_end", "update_start"}, Span{"loading_end", "loading_start"}, Span{"game_enter", "app_start"}}) {
     SCOPED_TRACE(s.event);
     const int64_t dur = std::stoll(Get(s.event).dur());
     EXPECT_GT(dur, 0) << "the span covers steps that wait for later frames";
@@ -317,8 +322,10 @@ TEST_F(StartUpTest, EachDurationSpansItsOwnSteps) {
   }
   EXPECT_EQ(Get("regist_end").dur(), "0");
   EXPECT_EQ(Get("login_end").dur(), "0");
-  EXPECT_EQ(Get("update_end").params, nlohmann::ordered_json({{"type", "update_end"}, {"result", "1"}, {"size", "0"},
-                                                      {"reason", "0"}, {"dur", Get("update_end").dur()}}));
+  EXPECT_EQ(
+      Get("update_end").params,
+      nlohmann::ordered_json(
+          {{"type", "update_end"}, {"result", "1"}, {"size", "0"}, {"reason", "0"}, {"dur", Get("update_end").dur()}}));
 }
 
 TEST_F(StartUpTest, EveryChainEventCarriesItsKeysInOrderWithTheirFixedValues) {
@@ -343,7 +350,8 @@ TEST_F(StartUpTest, EveryChainEventCarriesItsKeysInOrderWithTheirFixedValues) {
     auto expected = nlohmann::ordered_json::parse(json);
     if (expected.value("dur", "") == "*") {
       const std::string dur = got.value("dur", "");
-      EXPECT_TRUE(!dur.empty() && std::all_of(dur.begin(), dur.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) << dur;
+      EXPECT_TRUE(!dur.empty() && std::all_of(dur.begin(), dur.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+          << dur;
       expected["dur"] = dur;
     }
     EXPECT_EQ(got.dump(), expected.dump());
@@ -357,7 +365,8 @@ TEST_F(StartUpTest, AFailedPackageOpeningIsLoggedAndTheChainGoesOn) {
   ASSERT_TRUE(RunUntil([&] { return Logged("update_end"); }));
   EXPECT_EQ(ErrorsStartingWith("资源包初始化失败："), 1u);
   const auto errors = te.Errors();
-  auto line = std::find_if(errors.begin(), errors.end(), [](const std::string& l) { return l.rfind("资源包初始化失败：", 0) == 0; });
+  auto line = std::find_if(errors.begin(), errors.end(),
+                           [](const std::string& l) { return l.rfind("资源包初始化失败：", 0) == 0; });
   ASSERT_NE(line, errors.end());
   EXPECT_GT(line->size(), std::string("资源包初始化失败：").size()) << "the error text follows";
   EXPECT_EQ(Get("update_end").params.value("result", ""), "1");
@@ -369,7 +378,8 @@ TEST_F(StartUpTest, ATableThatCannotBeReadEndsTheChainWithTheLoadingPopupUp) {
   ASSERT_TRUE(RunUntil([&] { return ChainFailed(); }));
   Frames(120);  // two more seconds: nothing else follows
   const auto errors = te.Errors();
-  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& l) { return l.find("Config_OreConfig") != std::string::npos; }));
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                          [](const std::string& l) { return l.find("Config_OreConfig") != std::string::npos; }));
   EXPECT_TRUE(Logged("update_end"));
   EXPECT_FALSE(Logged("loading_end"));
   EXPECT_FALSE(Logged("game_enter"));
@@ -450,12 +460,13 @@ TEST_F(StartUpTest, TheShippedPlaySceneHoldsEveryObjectTheGameLooksFor) {
   ASSERT_TRUE(play);
   std::vector<std::string> names;
   for (engine::GameObject* root : CreatePlayScene(te.scene(), play->value())) names.push_back(root->name());
-  EXPECT_EQ(names, (std::vector<std::string>{"UI", "EventSystem", "Game", "AudioSource", "ObjectPoolMgr", "StartUp", "PlatformMsg",
-                                             "AndroidSplash", "GameMgr"}))
+  EXPECT_EQ(names, (std::vector<std::string>{"UI", "EventSystem", "Game", "AudioSource", "ObjectPoolMgr", "StartUp",
+                                             "PlatformMsg", "AndroidSplash", "GameMgr"}))
       << "GameMgr comes last: its creation finds the rest in place";
   engine::GameObject* ui = nullptr;
   for (engine::Transform* root : te.scene().roots())
-    if (root->gameObject()->name() == "UI" && root->gameObject()->GetComponent<engine::Canvas>() && root->childCount() == 3)
+    if (root->gameObject()->name() == "UI" && root->gameObject()->GetComponent<engine::Canvas>() &&
+        root->childCount() == 3)
       ui = root->gameObject();
   ASSERT_NE(ui, nullptr);
   for (int i = 0; i < 3; ++i) {
@@ -522,7 +533,9 @@ class StartUpWithBackendTest : public StartUpTest {
     config.SetProServerDomain("");
     StartUpTest::TearDown();
   }
-  platform::testing::LoopbackHttpServer server{[](const auto&) { return platform::testing::LoopbackHttpServer::Reply{200, "OK", "{}"}; }};
+  platform::testing::LoopbackHttpServer server{[](const auto&) {
+    return platform::testing::LoopbackHttpServer::Reply{200, "OK", "{}"};
+  }};
 };
 
 TEST_F(StartUpWithBackendTest, NoRequestGoesOutWhileTheLoadingPopupIsUp) {
@@ -565,7 +578,8 @@ TEST_F(StartUpTest, ThePlaySceneCarriesTheNativeMessagePumpAndTheSplashHider) {
 
   std::vector<platform::AdStatus> answers;
   msg->AddAdEvent("reward", [&](platform::AdInfo info) { answers.push_back(info.status); });
-  const std::string close = R"({"name":"ad_action","data":"{\"adFormat\":\"reward\",\"placementName\":\"upgrade_speed\",\"status\":5}"})";
+  const std::string close =
+      R"({"name":"ad_action","data":"{\"adFormat\":\"reward\",\"placementName\":\"upgrade_speed\",\"status\":5}"})";
   platform::android::NativeMessageQueue::Post(close);
   platform::android::NativeMessageQueue::Post(close);
   platform::android::NativeMessageQueue::Post(R"({"name":"gaid","data":"5d1e-test-gaid"})");
@@ -608,7 +622,8 @@ TEST_P(StartUpFailureTest, TheChainStopsOrGoesOnAsTheStepSays) {
       h.clock().Advance(60'000);
       minutePassed = true;
     }
-    return Logged("game_enter") || ChainFailed() || (!LoadingShown() && Logged("loading_start") && te.Errors().size() > 0);
+    return Logged("game_enter") || ChainFailed() ||
+           (!LoadingShown() && Logged("loading_start") && te.Errors().size() > 0);
   }));
   Frames(30);  // half a second more: the popup closes after a finished chain, nothing follows a failed one
   const auto chain = ChainEvents();
@@ -616,7 +631,9 @@ TEST_P(StartUpFailureTest, TheChainStopsOrGoesOnAsTheStepSays) {
   EXPECT_EQ(chain.back(), step.lastEvent);
   EXPECT_EQ(LoadingShown(), step.popupUp);
   const auto errors = te.Errors();
-  EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [&](const std::string& l) { return l.find(step.errorLine) != std::string::npos; }), 1)
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [&](const std::string& l) { return l.find(step.errorLine) != std::string::npos; }),
+            1)
       << (errors.empty() ? std::string("no error line") : errors.front());
   if (Logged("update_end")) {
     EXPECT_EQ(Get("update_end").params.value("result", ""), "1");
@@ -632,9 +649,14 @@ TEST_P(StartUpFailureTest, TheChainStopsOrGoesOnAsTheStepSays) {
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, StartUpFailureTest,
     ::testing::Values(
-        FailingStep{"loading popup", [](StartUpTest& fixture) { fixture.UseResourcesWithout("Loading/LoadingView.template.json"); }, "loading_start", false,
-                    "start-up step 'loading popup'"},
-        FailingStep{"empty package", [](StartUpTest& fixture) { fs::create_directories(fixture.base_ / "packages" / "GameRes"); fixture.UsePackagesIn(fixture.base_ / "packages"); },
+        FailingStep{"loading popup",
+                    [](StartUpTest& fixture) { fixture.UseResourcesWithout("Loading/LoadingView.template.json"); },
+                    "loading_start", false, "start-up step 'loading popup'"},
+        FailingStep{"empty package",
+                    [](StartUpTest& fixture) {
+                      fs::create_directories(fixture.base_ / "packages" / "GameRes");
+                      fixture.UsePackagesIn(fixture.base_ / "packages");
+                    },
                     "update_end", true, "资源包初始化失败："},
         FailingStep{"version request",
                     [](StartUpTest& fixture) {
@@ -643,7 +665,9 @@ INSTANTIATE_TEST_SUITE_P(
                       f.held->holdManifest = false;
                       engine::AssetManager::GetOrCreatePackage("GameRes").SetSource(f.held);
                     },
-                    "game_enter", false, "The package version request failed: package 'GameRes': the version request timed out after 60 s", true},
+                    "game_enter", false,
+                    "The package version request failed: package 'GameRes': the version request timed out after 60 s",
+                    true},
         FailingStep{"manifest update",
                     [](StartUpTest& fixture) {
                       auto& f = fixture;
@@ -651,17 +675,22 @@ INSTANTIATE_TEST_SUITE_P(
                       f.held->holdVersion = false;
                       engine::AssetManager::GetOrCreatePackage("GameRes").SetSource(f.held);
                     },
-                    "game_enter", false, "The package manifest update failed: package 'GameRes': the manifest update to version", true},
-        FailingStep{"text supplement",
-                    [](StartUpTest& fixture) { fixture.UseTextTable(R"({"LanguageKey": "a"})"); },
+                    "game_enter", false,
+                    "The package manifest update failed: package 'GameRes': the manifest update to version", true},
+        FailingStep{"text supplement", [](StartUpTest& fixture) { fixture.UseTextTable(R"({"LanguageKey": "a"})"); },
                     "update_end", true, "start-up step 'text supplement'"},
-        FailingStep{"tables", [](StartUpTest& fixture) { fixture.UseConfigWithBroken("OreConfig"); }, "update_end", true,
-                    "start-up step 'configuration tables'"},
-        FailingStep{"pools", [](StartUpTest& fixture) { fixture.UsePackageWithout("Ore_OreGoldItem"); }, "loading_end", true, "start-up step 'object pools'"},
-        FailingStep{"no Game", [](StartUpTest&) {}, "loading_end", true, "start-up step 'level': the play scene has no object \"Game\""},
-        FailingStep{"level template", [](StartUpTest& fixture) { fixture.UsePackageWithout("Game_GameMain"); }, "loading_end", true, "start-up step 'level'"},
-        FailingStep{"guide template", [](StartUpTest& fixture) { fixture.UsePackageWithout("UI_GameGuide"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameGuide'"},
-        FailingStep{"HUD template", [](StartUpTest& fixture) { fixture.UsePackageWithout("UI_GameView"); }, "loading_end", true, "start-up step 'level': no scene template at 'UI_GameView'"}),
+        FailingStep{"tables", [](StartUpTest& fixture) { fixture.UseConfigWithBroken("OreConfig"); }, "update_end",
+                    true, "start-up step 'configuration tables'"},
+        FailingStep{"pools", [](StartUpTest& fixture) { fixture.UsePackageWithout("Ore_OreGoldItem"); }, "loading_end",
+                    true, "start-up step 'object pools'"},
+        FailingStep{"no Game", [](StartUpTest&) {}, "loading_end", true,
+                    "start-up step 'level': the play scene has no object \"Game\""},
+        FailingStep{"level template", [](StartUpTest& fixture) { fixture.UsePackageWithout("Game_GameMain"); },
+                    "loading_end", true, "start-up step 'level'"},
+        FailingStep{"guide template", [](StartUpTest& fixture) { fixture.UsePackageWithout("UI_GameGuide"); },
+                    "loading_end", true, "start-up step 'level': no scene template at 'UI_GameGuide'"},
+        FailingStep{"HUD template", [](StartUpTest& fixture) { fixture.UsePackageWithout("UI_GameView"); },
+                    "loading_end", true, "start-up step 'level': no scene template at 'UI_GameView'"}),
     [](const ::testing::TestParamInfo<FailingStep>& case_info) {
       std::string n = case_info.param.name;
       for (char& c : n)

@@ -78,8 +78,10 @@ class TutorialRunTest : public ShippedGameTest {
     std::ifstream in(log_);
     for (std::string line; std::getline(in, line);) {
       const std::string mark = "\tguide_mark\t";
-      if (line.find("\tguide\t") != std::string::npos) out.push_back(BlankDurations(line));
-      else if (line.find(mark) != std::string::npos) out.push_back("# " + line.substr(line.find(mark) + mark.size()));
+      if (line.find("\tguide\t") != std::string::npos)
+        out.push_back(BlankDurations(line));
+      else if (line.find(mark) != std::string::npos)
+        out.push_back("# " + line.substr(line.find(mark) + mark.size()));
     }
     return out;
   }
@@ -211,7 +213,8 @@ class TutorialRunTest : public ShippedGameTest {
   }
   /// Drive the mounted head onto the nearest standing rock that `fits`, until `done` (at most
   /// `rocks` rocks).
-  bool DrillRocks(const std::function<bool(const game::Ore&)>& fits, const std::function<bool()>& done, int rocks = 12) {
+  bool DrillRocks(const std::function<bool(const game::Ore&)>& fits, const std::function<bool()>& done,
+                  int rocks = 12) {
     for (int tries = 0; tries < rocks && !done(); ++tries) {
       game::Ore* rock = nullptr;
       float best = 1e9f;
@@ -267,12 +270,14 @@ class TutorialRunTest : public ShippedGameTest {
     if (!zone) return false;
     const auto* record = Models().Storage().GetBuildingState(static_cast<int32_t>(type));
     if (record) Grant(record->BuildMoney);
-    return StandIn(Worker(), zone->transform()->position(), [step] { return Step() != step; }, 40.0);
+    return StandIn(
+        Worker(), zone->transform()->position(), [step] { return Step() != step; }, 40.0);
   }
   /// Money through the model, where the run is not about earning it.
   static void Grant(int64_t money) {
     auto& currency = Models().Currency();
-    if (!currency.IsMoneyEnough(static_cast<int32_t>(money))) currency.AddMoney(static_cast<int32_t>(money - currency.Money + 1), 0);
+    if (!currency.IsMoneyEnough(static_cast<int32_t>(money)))
+      currency.AddMoney(static_cast<int32_t>(money - currency.Money + 1), 0);
   }
   /// The price of the vehicle's next levels of an attribute, from `from` up to `to`.
   static int64_t VehiclePrice(game::VehicleAttributeType attribute, int32_t from, int32_t to) {
@@ -399,11 +404,14 @@ TEST_F(TutorialRunTest, ANewSavePlaysToTheEndWithItsSideStepsAndEachRestartResum
   ASSERT_NO_FATAL_FAILURE(Restart(10010, 10010));
   // The free upgrades go on where they were: the panel opens again with the hand on the second
   // row's free button.
-  EXPECT_TRUE(RunUntil([&] {
-    auto* panel = dynamic_cast<game::screens::UpgradeView*>(h.manager().GetViewComp(game::screens::ViewId::UpgradeView));
-    const game::screens::UpgradeItem* row = panel ? panel->ShownRow(1) : nullptr;
-    return row && row->_freeBtn && Hand() == row->_freeBtn->transform();
-  }, 10.0));
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        auto* panel =
+            dynamic_cast<game::screens::UpgradeView*>(h.manager().GetViewComp(game::screens::ViewId::UpgradeView));
+        const game::screens::UpgradeItem* row = panel ? panel->ShownRow(1) : nullptr;
+        return row && row->_freeBtn && Hand() == row->_freeBtn->transform();
+      },
+      10.0));
 
   ASSERT_EQ(PlayTo(10017), 10017);
   ASSERT_NO_FATAL_FAILURE(Restart(10017, 10016));
@@ -427,8 +435,9 @@ TEST_F(TutorialRunTest, ANewSavePlaysToTheEndWithItsSideStepsAndEachRestartResum
   // A rock broken past the converter chain, with a copper rock broken at some time.
   ASSERT_TRUE(Board(game::CarHeadType::Drill));
   const bool copperBroken = Models().Storage().Ore2Count() > 0;
-  ASSERT_TRUE(DrillRocks([&](const game::Ore& r) { return !r.isCrystal && (copperBroken || r.oreType == game::OreType::Copper); },
-                         [] { return Finished(18001); }, 3));
+  ASSERT_TRUE(DrillRocks(
+      [&](const game::Ore& r) { return !r.isCrystal && (copperBroken || r.oreType == game::OreType::Copper); },
+      [] { return Finished(18001); }, 3));
   // The switch that 18001 ran at 10031 put the map's hand up.
   ASSERT_TRUE(TapHand("btn_3"));
   EXPECT_TRUE(RunUntil([] { return Finished(10027); }, 5.0));
@@ -467,11 +476,13 @@ TEST_F(TutorialRunTest, ANewSavePlaysToTheEndWithItsSideStepsAndEachRestartResum
   EXPECT_EQ(Models().Game().guideDestoryOreNum, 0);
   ASSERT_TRUE(Board(game::CarHeadType::Crystal));
   // Aboard, the vehicle's line leads to a crystal rock while 19003 waits.
-  ASSERT_TRUE(RunUntil([&] {
-    engine::Transform* target = board().GuideCtrl->GetCurLineTarget().Get();
-    const game::Ore* rock = target ? target->gameObject()->GetComponent<game::Ore>() : nullptr;
-    return rock && rock->isCrystal;
-  }, 2.0));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        engine::Transform* target = board().GuideCtrl->GetCurLineTarget().Get();
+        const game::Ore* rock = target ? target->gameObject()->GetComponent<game::Ore>() : nullptr;
+        return rock && rock->isCrystal;
+      },
+      2.0));
   ASSERT_TRUE(DrillRocks([](const game::Ore& r) { return r.isCrystal; }, [] { return Finished(19003); }, 1));
 
   const int32_t crystal = Models().Storage().crystal_attack_level();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedGame.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -20,7 +21,6 @@
 #include "game/world/PlayerCtrl.h"
 #include "persistence/StorageModel.h"
 #include "resources/ObjectPoolMgr.h"
-#include "ShippedGame.h"
 
 namespace orefield::test {
 namespace {
@@ -145,7 +145,8 @@ TEST_F(VehicleRunTest, BoardDrillARockVacuumItAndLeave) {
   const int32_t steps = rock->maxTriggerTimes;
   const Vector3 at = rock->transform()->position();
   std::vector<engine::Ref<game::OreItem>> before(game.oreItems.begin(), game.oreItems.end());
-  ASSERT_TRUE(SteerUntil([] { return Car().transform()->position(); }, at, [&] { return target->isPlayerInside; }, 20.0));
+  ASSERT_TRUE(
+      SteerUntil([] { return Car().transform()->position(); }, at, [&] { return target->isPlayerInside; }, 20.0));
   // Where each thrown item went: a rested item that leaves the level was below the line, one
   // that goes while at rest (it stops watching for rest when it settles) was vacuumed. A pooled
   // item may be thrown again by a later step, under a new number.
@@ -177,10 +178,12 @@ TEST_F(VehicleRunTest, BoardDrillARockVacuumItAndLeave) {
       t.settling = t.item->isCheckingStop;
     }
   };
-  ASSERT_TRUE(RunUntil([&] {
-    everyFrame();
-    return !target->gameObject()->activeSelf();
-  }, 60.0));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        everyFrame();
+        return !target->gameObject()->activeSelf();
+      },
+      60.0));
   Play(0.1);
   EXPECT_EQ(thrown.size(), static_cast<size_t>(3 * steps));
   Play(3.0);  // the thrown items settle
@@ -219,7 +222,8 @@ TEST_F(VehicleRunTest, BoardDrillARockVacuumItAndLeave) {
   for (const Throw& t : thrown) {
     SCOPED_TRACE(t.id);
     ASSERT_TRUE(t.item);
-    const bool stacked = std::find(game.collectAreaOres.begin(), game.collectAreaOres.end(), t.item) != game.collectAreaOres.end();
+    const bool stacked =
+        std::find(game.collectAreaOres.begin(), game.collectAreaOres.end(), t.item) != game.collectAreaOres.end();
     const bool listed = std::find(game.oreItems.begin(), game.oreItems.end(), t.item) != game.oreItems.end();
     const bool pooled = !t.item->gameObject()->activeSelf();
     EXPECT_EQ(int{stacked} + int{listed} + int{pooled}, 1);

@@ -74,7 +74,8 @@ class VehicleShotTest : public ::testing::Test {
 TEST_F(VehicleShotTest, TheVehicleDrillsARockWithItsSparksShown) {
   auto& game = Models().Game();
   Models().Storage().SetguideSubStep(99999);
-  if (engine::Transform* gm = game.gameView->transform()->Find("top/GM")) gm->gameObject()->SetActive(false);  // test tools
+  if (engine::Transform* gm = game.gameView->transform()->Find("top/GM"))
+    gm->gameObject()->SetActive(false);  // test tools
   game.playerInCar();
   game::PlayerCar& car = *game.gameBoard->PlayerCar;
   game::Ore* rock = nullptr;

@@ -16,7 +16,8 @@ namespace config::test {
 /// Small valid rows for every table, by asset location.
 inline std::map<std::string, std::string> SampleTables() {
   return {
-      {"Config_AssistantUpgradeConfig", R"([{"AssistantAttribute":1,"AssistantID":1,"Level":1,"UpgradeCosts":10,"Value":2.5}])"},
+      {"Config_AssistantUpgradeConfig",
+       R"([{"AssistantAttribute":1,"AssistantID":1,"Level":1,"UpgradeCosts":10,"Value":2.5}])"},
       {"Config_ConverterUpgradeConfig", R"([{"ConverterAttribute":1,"Level":1,"UpgradeCosts":5,"Value":2}])"},
       {"Config_GuideConfig", R"([{"GuideID":10002,"ConditionPara":"3","LanguageKey":"Guide_10002","Next":[10003]}])"},
       {"Config_MainTaskConfig", R"([{"TaskID":1001,"TaskType":1,"TaskPara":"x","IsDisplay":1,"Exp":5}])"},
@@ -29,7 +30,8 @@ inline std::map<std::string, std::string> SampleTables() {
       {"Config_AccountLevelConfig", R"([{"AccountLevel":1,"TotalExp":60}])"},
       {"Config_AccountUpgradeConfig", R"([{"AccountAttribute":1,"IncreaseValue":0.5,"Level":1,"StarsCosts":1}])"},
       {"Config_BuildingConfig", R"([{"BuildingID":8002,"Costs":0,"TruckCapacity":[20,41]}])"},
-      {"Config_DailyQuestsConfig", R"([{"QuestID":1,"Para":1,"QuestType":1,"RewardsMoney":100,"Text":"DailyQuest_Login"}])"},
+      {"Config_DailyQuestsConfig",
+       R"([{"QuestID":1,"Para":1,"QuestType":1,"RewardsMoney":100,"Text":"DailyQuest_Login"}])"},
       {"Config_ItemConfig", R"([{"ItemID":2,"DropType":1,"Weight":20,"BuffDuration":60,"Parameters":[0.5]}])"},
   };
 }
@@ -117,7 +119,8 @@ class ConfigTest : public ::testing::Test {
   /// Write the package (one bundle per table when `bundlePerTable`) and make it the default.
   void UsePackage(const std::map<std::string, std::string>& tables, bool bundlePerTable = false) {
     int n = 0;
-    for (const auto& [location, text] : tables) files.AddText(bundlePerTable ? "t" + std::to_string(n++) : "config", location, text);
+    for (const auto& [location, text] : tables)
+      files.AddText(bundlePerTable ? "t" + std::to_string(n++) : "config", location, text);
     files.Write();
     engine::AssetManager::Reset();
     auto& p = engine::AssetManager::GetOrCreatePackage("GameRes");

@@ -68,9 +68,8 @@ TEST_F(ConfigTest, AnAssetThatIsNotTextGivesAnEmptyTable) {
 
 TEST_F(ConfigTest, UnknownMembersAreSkippedAndMissingOnesDefault) {
   auto tables = SampleTables();
-  tables["Config_ItemConfig"] =
-      R"([{"ItemID":4,"Colour":"red","Nested":{"a":[1,2]},"Weight":7},)"
-      R"( {"ItemID":5}, {"ItemID":6,"BuffDuration":30,"Parameters":[1]}])";
+  tables["Config_ItemConfig"] = R"([{"ItemID":4,"Colour":"red","Nested":{"a":[1,2]},"Weight":7},)"
+                                R"( {"ItemID":5}, {"ItemID":6,"BuffDuration":30,"Parameters":[1]}])";
   UsePackage(tables);
   engine::Task<> init = manager.Init();
   RunUntilDone(init);
@@ -173,8 +172,7 @@ TEST_F(ConfigTest, BrokenTablesAreNamedAtLoadOneLinePerRuleAndStillLoad) {
   const Case cases[] = {
       {"zero-length building table", "Config_BuildingConfig", "", "BuildingConfig: BuildingID 8002 is missing"},
       {"empty building table", "Config_BuildingConfig", "[]", "BuildingConfig: BuildingID 8001 is missing"},
-      {"duplicate rows", "Config_BuildingConfig",
-       R"([{"BuildingID":8003,"Costs":5},{"BuildingID":8003,"Costs":5}])",
+      {"duplicate rows", "Config_BuildingConfig", R"([{"BuildingID":8003,"Costs":5},{"BuildingID":8003,"Costs":5}])",
        "BuildingConfig row 2 (BuildingID 8003): BuildingID appears twice"},
       {"empty truck capacity", "Config_BuildingConfig", R"([{"BuildingID":8002,"TruckCapacity":[]}])",
        "BuildingConfig row 1 (BuildingID 8002): TruckCapacity must be two values"},
@@ -193,7 +191,8 @@ TEST_F(ConfigTest, BrokenTablesAreNamedAtLoadOneLinePerRuleAndStillLoad) {
     EXPECT_TRUE(LoadErrors().empty());
     const auto rules = RuleErrors();
     EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [&](const std::string& l) { return l.rfind(c.line, 0) == 0; }))
-        << c.line << "\n" << ::testing::PrintToString(rules);
+        << c.line << "\n"
+        << ::testing::PrintToString(rules);
     // One line per broken rule: no line twice.
     EXPECT_EQ(std::set<std::string>(rules.begin(), rules.end()).size(), rules.size());
   }
@@ -202,7 +201,8 @@ TEST_F(ConfigTest, BrokenTablesAreNamedAtLoadOneLinePerRuleAndStillLoad) {
 TEST_F(ConfigTest, LoadsTheShippedPackage) {
   engine::AssetManager::Reset();
   auto& p = engine::AssetManager::GetOrCreatePackage("GameRes");
-  auto r = p.Initialize({engine::AssetPaths::PackageFolder("GameRes"), std::make_shared<resources::FileOffsetDecryption>()});
+  auto r =
+      p.Initialize({engine::AssetPaths::PackageFolder("GameRes"), std::make_shared<resources::FileOffsetDecryption>()});
   ASSERT_TRUE(r.succeeded) << r.error;
   engine::AssetManager::SetDefaultPackage(p);
   engine::Task<> init = manager.Init();

@@ -17,10 +17,10 @@ class LookupTest : public ::testing::Test {
 TEST_F(LookupTest, ArgumentOrdersPickTheRightRow) {
   // Rows whose attribute and level are swapped against each other: a lookup that mixes its
   // arguments up finds the wrong one.
-  m.PlayerUpgradeConfig = {{1, 3, 0, 13.0}, {3, 1, 0, 31.0}};        // Level, PlayerAttribute
-  m.VehicleUpgradeConfig = {{1, 0, 13.0, 3}, {3, 0, 31.0, 1}};       // Level, UpgradeCosts, Value, VehicleAttribute
-  m.ConverterUpgradeConfig = {{3, 1, 0, 13.0}, {1, 3, 0, 31.0}};     // ConverterAttribute, Level
-  m.AccountUpgradeConfig = {{3, 13.0, 1, 0}, {1, 31.0, 3, 0}};       // AccountAttribute, IncreaseValue, Level
+  m.PlayerUpgradeConfig = {{1, 3, 0, 13.0}, {3, 1, 0, 31.0}};     // Level, PlayerAttribute
+  m.VehicleUpgradeConfig = {{1, 0, 13.0, 3}, {3, 0, 31.0, 1}};    // Level, UpgradeCosts, Value, VehicleAttribute
+  m.ConverterUpgradeConfig = {{3, 1, 0, 13.0}, {1, 3, 0, 31.0}};  // ConverterAttribute, Level
+  m.AccountUpgradeConfig = {{3, 13.0, 1, 0}, {1, 31.0, 3, 0}};    // AccountAttribute, IncreaseValue, Level
   m.AssistantUpgradeConfig = {{2, 1, 3, 0, 123.0}, {1, 2, 3, 0, 213.0}, {2, 3, 1, 0, 321.0}};  // attr, id, level
   ASSERT_NE(m.GetPlayerConfig(3, 1), nullptr);
   EXPECT_EQ(m.GetPlayerConfig(3, 1)->Value, 31.0) << "level 3 of attribute 1";

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "config/CSVLoader.h"
 #include "config/CsvController.h"
@@ -32,9 +32,9 @@ TEST(CSVLoaderTest, LineBreaksFollowTheTextRules) {
     size_t records;
   };
   const std::vector<Case> cases = {
-      {"A\r\nx\r\n1\r\n2", 2},    // CRLF lines collapse to one break each
-      {"\n\nA\nx\n1\n\n", 1},     // breaks at both ends are stripped
-      {"A\nx\n1\n\n\n2", 3},      // three breaks leave two: one empty record between
+      {"A\r\nx\r\n1\r\n2", 2},  // CRLF lines collapse to one break each
+      {"\n\nA\nx\n1\n\n", 1},   // breaks at both ends are stripped
+      {"A\nx\n1\n\n\n2", 3},    // three breaks leave two: one empty record between
       {"A", 0},
       {"A\nx", 0},
   };
@@ -58,8 +58,9 @@ class CsvResources : public ::testing::Test {
   void SetUp() override {
     folder = fs::temp_directory_path() / ("orefield_csv_" + std::to_string(::getpid()));
     fs::remove_all(folder);
-    orefield::test::WriteFile(folder / "Config/debug.csv",
-                              "Id,EventName,EventToken\nint,string,string\n1,login,abc\n2,,skip\n3,login,later\n4,pay,x1\n");
+    orefield::test::WriteFile(
+        folder / "Config/debug.csv",
+        "Id,EventName,EventToken\nint,string,string\n1,login,abc\n2,,skip\n3,login,later\n4,pay,x1\n");
     engine::Resources::SetFolder(folder);
   }
   void TearDown() override {

@@ -37,13 +37,20 @@ TEST(ShippedTables, PassTheLint) {
 TEST(ShippedTables, EveryTableHasRows) {
   const TableSet& t = Shipped();
   const std::vector<std::pair<const char*, size_t>> sizes = {
-      {"AssistantUpgradeConfig", t.AssistantUpgradeConfig.size()}, {"ConverterUpgradeConfig", t.ConverterUpgradeConfig.size()},
-      {"GuideConfig", t.GuideConfig.size()},         {"MainTaskConfig", t.MainTaskConfig.size()},
-      {"OreBlockConfig", t.OreBlockConfig.size()},   {"OreConfig", t.OreConfig.size()},
-      {"ParameterConfig", t.ParameterConfig.size()}, {"PlayerUpgradeConfig", t.PlayerUpgradeConfig.size()},
-      {"VehicleUpgradeConfig", t.VehicleUpgradeConfig.size()}, {"AssistantUnlockConfig", t.AssistantUnlockConfig.size()},
-      {"AccountLevelConfig", t.AccountLevelConfig.size()}, {"AccountUpgradeConfig", t.AccountUpgradeConfig.size()},
-      {"BuildingConfig", t.BuildingConfig.size()},   {"DailyQuestsConfig", t.DailyQuestConfigItems.size()},
+      {"AssistantUpgradeConfig", t.AssistantUpgradeConfig.size()},
+      {"ConverterUpgradeConfig", t.ConverterUpgradeConfig.size()},
+      {"GuideConfig", t.GuideConfig.size()},
+      {"MainTaskConfig", t.MainTaskConfig.size()},
+      {"OreBlockConfig", t.OreBlockConfig.size()},
+      {"OreConfig", t.OreConfig.size()},
+      {"ParameterConfig", t.ParameterConfig.size()},
+      {"PlayerUpgradeConfig", t.PlayerUpgradeConfig.size()},
+      {"VehicleUpgradeConfig", t.VehicleUpgradeConfig.size()},
+      {"AssistantUnlockConfig", t.AssistantUnlockConfig.size()},
+      {"AccountLevelConfig", t.AccountLevelConfig.size()},
+      {"AccountUpgradeConfig", t.AccountUpgradeConfig.size()},
+      {"BuildingConfig", t.BuildingConfig.size()},
+      {"DailyQuestsConfig", t.DailyQuestConfigItems.size()},
       {"ItemConfig", t.ItemConfig.size()}};
   for (const auto& [name, size] : sizes) EXPECT_GT(size, 0u) << name;
 }
@@ -82,10 +89,13 @@ void Erase(std::vector<Row>& rows, Pred pred) {
 
 TEST(ShippedTables, BrokenCopiesFailTheLintWithTheirMessage) {
   const std::vector<Breakage> cases = {
-      {"a missing parameter", [](TableSet& t) { Erase(t.ParameterConfig, [](auto& r) { return r.ParameterType == 10; }); },
+      {"a missing parameter",
+       [](TableSet& t) { Erase(t.ParameterConfig, [](auto& r) { return r.ParameterType == 10; }); },
        "ParameterConfig: parameter 10 is missing"},
       {"a parameter without value",
-       [](TableSet& t) { RowOf(t.ParameterConfig, [](auto& r) { return r.ParameterType == 8; }).ParameterValue.clear(); },
+       [](TableSet& t) {
+         RowOf(t.ParameterConfig, [](auto& r) { return r.ParameterType == 8; }).ParameterValue.clear();
+       },
        "ParameterConfig row 4 (ParameterType 8): ParameterValue has no value"},
       {"a missing item", [](TableSet& t) { Erase(t.ItemConfig, [](auto& r) { return r.ItemID == 11; }); },
        "ItemConfig: ItemID 11 is missing"},
@@ -97,10 +107,14 @@ TEST(ShippedTables, BrokenCopiesFailTheLintWithTheirMessage) {
       {"a missing building", [](TableSet& t) { Erase(t.BuildingConfig, [](auto& r) { return r.BuildingID == 8009; }); },
        "BuildingConfig: BuildingID 8009 is missing"},
       {"an empty truck range",
-       [](TableSet& t) { RowOf(t.BuildingConfig, [](auto& r) { return r.BuildingID == 8002; }).TruckCapacity = {30, 30}; },
+       [](TableSet& t) {
+         RowOf(t.BuildingConfig, [](auto& r) { return r.BuildingID == 8002; }).TruckCapacity = {30, 30};
+       },
        "(BuildingID 8002): TruckCapacity must be two values with 1 <= [0] < [1]"},
       {"a truck of capacity 0",
-       [](TableSet& t) { RowOf(t.BuildingConfig, [](auto& r) { return r.BuildingID == 8007; }).TruckCapacity = {0, 5}; },
+       [](TableSet& t) {
+         RowOf(t.BuildingConfig, [](auto& r) { return r.BuildingID == 8007; }).TruckCapacity = {0, 5};
+       },
        "(BuildingID 8007): TruckCapacity"},
       {"a free building for sale",
        [](TableSet& t) { RowOf(t.BuildingConfig, [](auto& r) { return r.BuildingID == 8005; }).Costs = 0; },
@@ -118,23 +132,24 @@ TEST(ShippedTables, BrokenCopiesFailTheLintWithTheirMessage) {
          Erase(t.AssistantUpgradeConfig, [](auto& r) { return r.AssistantID == 3 && r.AssistantAttribute == 1; });
        },
        "AssistantUpgradeConfig: assistant 3 attribute 1 has no rows"},
-      {"a repeated level",
-       [](TableSet& t) { t.PlayerUpgradeConfig.push_back(t.PlayerUpgradeConfig.front()); },
+      {"a repeated level", [](TableSet& t) { t.PlayerUpgradeConfig.push_back(t.PlayerUpgradeConfig.front()); },
        "level 1 appears twice"},
       {"a paid first tutorial upgrade",
        [](TableSet& t) {
-         RowOf(t.VehicleUpgradeConfig, [](auto& r) { return r.VehicleAttribute == 4 && r.Level == 1; }).UpgradeCosts = 5;
+         RowOf(t.VehicleUpgradeConfig, [](auto& r) { return r.VehicleAttribute == 4 && r.Level == 1; }).UpgradeCosts =
+             5;
        },
        "(attribute 4 level 1): UpgradeCosts must be 0"},
-      {"a converter that never waits",
-       [](TableSet& t) { t.ConverterUpgradeConfig.front().Value = 0; }, "Value must be above 0"},
-      {"account levels out of order",
-       [](TableSet& t) { std::swap(t.AccountLevelConfig[1], t.AccountLevelConfig[2]); },
+      {"a converter that never waits", [](TableSet& t) { t.ConverterUpgradeConfig.front().Value = 0; },
+       "Value must be above 0"},
+      {"account levels out of order", [](TableSet& t) { std::swap(t.AccountLevelConfig[1], t.AccountLevelConfig[2]); },
        "AccountLevelConfig row 2 (AccountLevel 3): levels must run 1 to the top in row order"},
       {"a level that needs no experience", [](TableSet& t) { t.AccountLevelConfig.back().TotalExp = 0; },
        "TotalExp must be above 0"},
       {"a fifth assistant",
-       [](TableSet& t) { t.AssistantUnlockConfig.push_back({5, 100, 1}); },
+       [](TableSet& t) {
+         t.AssistantUnlockConfig.push_back({5, 100, 1});
+       },
        "AssistantUnlockConfig: the assistant ids must be exactly 1, 2, 3 and 4"},
       {"a first assistant for advertisements only",
        [](TableSet& t) { RowOf(t.AssistantUnlockConfig, [](auto& r) { return r.AssistantID == 1; }).UnlockType = 2; },
@@ -166,13 +181,15 @@ TEST(ShippedTables, BrokenCopiesFailTheLintWithTheirMessage) {
     TableSet copy = Shipped();
     c.breakIt(copy);
     auto issues = Lint(copy);
-    EXPECT_TRUE(AnyContains(issues, c.message)) << c.name << ": expected \"" << c.message << "\", got" << Joined(issues);
+    EXPECT_TRUE(AnyContains(issues, c.message))
+        << c.name << ": expected \"" << c.message << "\", got" << Joined(issues);
   }
 }
 
 TEST(ShippedTables, ABrokenJsonCopyOfATableFailsTheLint) {
   // The source text of the task table with its last task pointing back at the first.
-  std::string text = orefield::test::ReadFile(std::filesystem::path(OREFIELD_ASSETS_SOURCE_DIR) / "Config/MainTaskConfig.json");
+  std::string text =
+      orefield::test::ReadFile(std::filesystem::path(OREFIELD_ASSETS_SOURCE_DIR) / "Config/MainTaskConfig.json");
   auto at = text.rfind("\"NextTask\": 0");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 13, "\"NextTask\": 1001");
@@ -184,7 +201,8 @@ TEST(ShippedTables, ABrokenJsonCopyOfATableFailsTheLint) {
 }
 
 TEST(ShippedTables, ACountWrittenAsANumberWhereTheRecordSaysTextIsRejected) {
-  std::string text = orefield::test::ReadFile(std::filesystem::path(OREFIELD_ASSETS_SOURCE_DIR) / "Config/MainTaskConfig.json");
+  std::string text =
+      orefield::test::ReadFile(std::filesystem::path(OREFIELD_ASSETS_SOURCE_DIR) / "Config/MainTaskConfig.json");
   auto at = text.find("\"TaskPara\": \"10\"");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 16, "\"TaskPara\": 10");

@@ -12,8 +12,8 @@ namespace config::lint {
 
 TableSet LoadShippedTables() {
   engine::AssetPackage package("GameRes");
-  auto init = package.Initialize({engine::AssetPaths::PackageFolder("GameRes"),
-                                  std::make_shared<resources::FileOffsetDecryption>()});
+  auto init = package.Initialize(
+      {engine::AssetPaths::PackageFolder("GameRes"), std::make_shared<resources::FileOffsetDecryption>()});
   if (!init.succeeded) throw std::runtime_error(init.error);
   TableSet t;
   auto load = [&](auto& table, const char* location) {

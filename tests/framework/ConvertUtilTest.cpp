@@ -62,9 +62,8 @@ TEST(ConvertUtilTest, Str2IntAndStr2Long) {
 
 TEST(ConvertUtilTest, Str2DoubleAndStr2Float) {
   const std::pair<const char*, double> values[] = {
-      {"1.5", 1.5},         {" -2.25 ", -2.25}, {"+3", 3.0},     {"1,000.5", 1000.5}, {"1,0,0", 100.0},
-      {".5", 0.5},          {"5.", 5.0},        {"1e3", 1000.0}, {"2.5E-2", 0.025},   {"-1.5e+2", -150.0},
-      {"0.1", 0.1},         {"007.50", 7.5},
+      {"1.5", 1.5}, {" -2.25 ", -2.25}, {"+3", 3.0},       {"1,000.5", 1000.5}, {"1,0,0", 100.0}, {".5", 0.5},
+      {"5.", 5.0},  {"1e3", 1000.0},    {"2.5E-2", 0.025}, {"-1.5e+2", -150.0}, {"0.1", 0.1},     {"007.50", 7.5},
   };
   for (auto [text, value] : values) {
     EXPECT_EQ(ConvertUtil::Str2Double(text), value) << text;
@@ -74,8 +73,8 @@ TEST(ConvertUtilTest, Str2DoubleAndStr2Float) {
   EXPECT_EQ(ConvertUtil::Str2Double("-1e400"), -std::numeric_limits<double>::infinity());
   EXPECT_EQ(ConvertUtil::Str2Double("1e-400"), 0.0);
   EXPECT_EQ(ConvertUtil::Str2Float("1e39"), std::numeric_limits<float>::infinity());
-  for (const char* bad : {"", " ", "abc", ",5", "1.2.3", "1e", "1e+", "e5", ".", "-", "1.5f", "NaN",
-                          "Infinity", "0x1p3", "1 000", "1.5,"}) {
+  for (const char* bad : {"", " ", "abc", ",5", "1.2.3", "1e", "1e+", "e5", ".", "-", "1.5f", "NaN", "Infinity",
+                          "0x1p3", "1 000", "1.5,"}) {
     EXPECT_THROW(ConvertUtil::Str2Double(bad), FormatError) << '"' << bad << '"';
     EXPECT_THROW(ConvertUtil::Str2Float(bad), FormatError) << '"' << bad << '"';
   }
@@ -102,9 +101,9 @@ struct framework::EnumNames<Head> {
 namespace {
 
 TEST(ConvertUtilTest, ParseEnum) {
-  const std::pair<const char*, Head> values[] = {{"Drill", Head::Drill},  {"shovel", Head::Shovel},
+  const std::pair<const char*, Head> values[] = {{"Drill", Head::Drill},       {"shovel", Head::Shovel},
                                                  {" CRYSTAL ", Head::Crystal}, {"2", Head::Shovel},
-                                                 {"+3", Head::Crystal}, {"9", static_cast<Head>(9)}};
+                                                 {"+3", Head::Crystal},        {"9", static_cast<Head>(9)}};
   for (auto [text, value] : values) EXPECT_EQ(ConvertUtil::ParseEnum<Head>(text), value) << text;
   for (const char* bad : {"", "Hammer", "Drill,Shovel", "1a"})
     EXPECT_THROW(ConvertUtil::ParseEnum<Head>(bad), std::invalid_argument) << '"' << bad << '"';
@@ -130,14 +129,14 @@ TEST(ConvertUtilTest, Filter) {
   };
   const Case cases[] = {
       {"abc", {"b"}, "*", "a*c", true},
-      {"猫x狗", {"猫狗"}, "*", "***", true},     // one character may stand between two ideographs
+      {"猫x狗", {"猫狗"}, "*", "***", true},       // one character may stand between two ideographs
       {"猫xy狗", {"猫狗"}, "*", "猫xy狗", false},  // but not two
-      {"axb", {"ab"}, "*", "axb", false},        // Latin letters must be adjacent
-      {"ABC abc", {"bc"}, "#", "A## a##", true},  // every occurrence, ignoring case
-      {"Ärger", {"äR"}, "*", "**ger", true},     // case beyond ASCII
+      {"axb", {"ab"}, "*", "axb", false},          // Latin letters must be adjacent
+      {"ABC abc", {"bc"}, "#", "A## a##", true},   // every occurrence, ignoring case
+      {"Ärger", {"äR"}, "*", "**ger", true},       // case beyond ASCII
       {"bad word", {"bad", "word"}, "*", "*** ****", true},
-      {"bad", {"b*ad"}, "*", "***", true},  // the replacement is taken out of the word first
-      {"bad", {"*"}, "*", "bad", false},    // a word of only the replacement is skipped
+      {"bad", {"b*ad"}, "*", "***", true},   // the replacement is taken out of the word first
+      {"bad", {"*"}, "*", "bad", false},     // a word of only the replacement is skipped
       {"aXab", {"ab"}, "*", "aXab", false},  // only the first occurrence of the first letter is tried
       {"hello", {}, "*", "hello", false},
       {"", {"a"}, "*", "", false},

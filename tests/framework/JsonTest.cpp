@@ -36,7 +36,7 @@ TEST(JsonWriterTest, EscapeTable) {
       {"\x01", R"("\u0001")"},
       {std::string(1, '\0'), R"("\u0000")"},
       {"\x1F", R"("\u001F")"},
-      {"😀", R"("\uD83D\uDE00")"},  // beyond U+FFFF: a surrogate pair
+      {"😀", R"("\uD83D\uDE00")"},                // beyond U+FFFF: a surrogate pair
       {"\xF4\x8F\xBF\xBF", R"("\uDBFF\uDFFF")"},  // U+10FFFF
       {"\"", R"("\"")"},
       {"\\", R"("\\")"},
@@ -44,8 +44,10 @@ TEST(JsonWriterTest, EscapeTable) {
       {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
       {"\u00FF\u2028\uFFFF", R"("\u00FF\u2028\uFFFF")"},  // uppercase hex digits
       {"猫", R"("\u732B")"},
-      {"a\xFF" "b", R"("a\uFFFDb")"},  // invalid UTF-8
-      {"\xC3", R"("\uFFFD")"},        // truncated sequence
+      {"a\xFF"
+       "b",
+       R"("a\uFFFDb")"},                  // invalid UTF-8
+      {"\xC3", R"("\uFFFD")"},            // truncated sequence
       {"\xC0\xAF", R"("\uFFFD\uFFFD")"},  // overlong form
   };
   for (const Case& c : cases) EXPECT_EQ(Quoted(c.text), c.json) << c.json;
@@ -54,10 +56,20 @@ TEST(JsonWriterTest, EscapeTable) {
 TEST(JsonWriterTest, CompactInInsertionOrder) {
   JsonWriter w;
   w.BeginObject()
-      .Key("zeta").Int(1)
-      .Key("alpha").BeginArray().Bool(true).Null().String("x").EndArray()
-      .Key("nested").BeginObject().EndObject()
-      .Key("list").BeginArray().EndArray()
+      .Key("zeta")
+      .Int(1)
+      .Key("alpha")
+      .BeginArray()
+      .Bool(true)
+      .Null()
+      .String("x")
+      .EndArray()
+      .Key("nested")
+      .BeginObject()
+      .EndObject()
+      .Key("list")
+      .BeginArray()
+      .EndArray()
       .EndObject();
   EXPECT_EQ(w.str(), R"({"zeta":1,"alpha":[true,null,"x"],"nested":{},"list":[]})");
 
@@ -97,9 +109,7 @@ enum class Kind : int32_t { First = 1, Second = 2 };
 struct Item {
   int32_t Id = 0;
   std::string Name;
-  static constexpr auto JsonFields() {
-    return std::tuple{JsonField("Id", &Item::Id), JsonField("Name", &Item::Name)};
-  }
+  static constexpr auto JsonFields() { return std::tuple{JsonField("Id", &Item::Id), JsonField("Name", &Item::Name)}; }
   bool operator==(const Item&) const = default;
 };
 
@@ -172,10 +182,9 @@ TEST(JsonBindingTest, WritesFieldsInDeclaredOrderAndReadsThemBack) {
   row.Extra = std::nullopt;
   row.Raw = Json::Parse(R"({"z":1,"a":[true]})");
   const std::string text = Json::Write(row);
-  EXPECT_EQ(text,
-            R"({"Id":7,"Big":-9000000000,"Small":255,"Rate":0.1,"Ratio":2.5,"On":true,"Name":"Ore \"A\"/\u00E9",)"
-            R"("Type":2,"Costs":[1,2],"Items":[{"Id":1,"Name":"x"},{"Id":2,"Name":"y"}],"Extra":null,)"
-            R"("Raw":{"z":1,"a":[true]}})");
+  EXPECT_EQ(text, R"({"Id":7,"Big":-9000000000,"Small":255,"Rate":0.1,"Ratio":2.5,"On":true,"Name":"Ore \"A\"/\u00E9",)"
+                  R"("Type":2,"Costs":[1,2],"Items":[{"Id":1,"Name":"x"},{"Id":2,"Name":"y"}],"Extra":null,)"
+                  R"("Raw":{"z":1,"a":[true]}})");
   EXPECT_EQ(Json::Read<Row>(text), row);
 }
 
@@ -256,7 +265,9 @@ namespace framework {
 namespace {
 
 TEST(JsonLimits, TextsNestedTooDeepAreMalformed) {
-  auto nested = [](int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); };
+  auto nested = [](int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+  };
   EXPECT_NO_THROW(Json::Parse(nested(128)));
   for (int depth : {129, 20000, 200000}) {
     try {

@@ -17,7 +17,9 @@ using framework::RoutineStep;
 
 class Dispatcher : public ::testing::Test {
  protected:
-  void SetUp() override { dispatcher_ = engine::GameObject::Create("MainThreadExecutor")->AddComponent<MainThreadDispatcher>(); }
+  void SetUp() override {
+    dispatcher_ = engine::GameObject::Create("MainThreadExecutor")->AddComponent<MainThreadDispatcher>();
+  }
   engine::Engine engine_;
   MainThreadDispatcher* dispatcher_ = nullptr;
   std::string log_;

@@ -35,7 +35,9 @@ class Bus : public ::testing::Test {
     MessageManager::Instance().RegisterMessage(name, d);
     added_.emplace_back(name, d);
   }
-  void Remove(const std::string& name, const MessageDelegate& d) { MessageManager::Instance().RemoveMessageListener(name, d); }
+  void Remove(const std::string& name, const MessageDelegate& d) {
+    MessageManager::Instance().RemoveMessageListener(name, d);
+  }
 
   std::vector<std::pair<std::string, MessageDelegate>> added_;
   std::string log_;
@@ -65,8 +67,10 @@ TEST_P(RegisterRemoveScripts, DeliverInRegistrationOrder) {
   const std::string name = std::string("script ") + c.script;
   std::string script = c.script;
   for (size_t i = 0; i + 1 < script.size(); i += 3) {
-    if (script[i] == '+') Add(name, listener(script[i + 1]));
-    else Remove(name, listener(script[i + 1]));
+    if (script[i] == '+')
+      Add(name, listener(script[i + 1]));
+    else
+      Remove(name, listener(script[i + 1]));
   }
   MessageManager::Instance().SendMessage(name);
   EXPECT_EQ(log_, c.delivered);
@@ -75,16 +79,15 @@ TEST_P(RegisterRemoveScripts, DeliverInRegistrationOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, RegisterRemoveScripts,
-    ::testing::Values(ScriptCase{"+A", "A", true},
-                      ScriptCase{"+A +A", "AA", true},           // duplicates are kept
-                      ScriptCase{"+A +A -A", "A", true},         // one removal leaves one registration
-                      ScriptCase{"+A +B +A -A", "AB", true},     // the later A goes: A, B stay in order
+    ::testing::Values(ScriptCase{"+A", "A", true}, ScriptCase{"+A +A", "AA", true},  // duplicates are kept
+                      ScriptCase{"+A +A -A", "A", true},      // one removal leaves one registration
+                      ScriptCase{"+A +B +A -A", "AB", true},  // the later A goes: A, B stay in order
                       ScriptCase{"+A +B +C -B", "AC", true},
-                      ScriptCase{"+A -B", "A", true},            // an unknown listener changes nothing
-                      ScriptCase{"-A", "", false},               // removing from a name without listeners
-                      ScriptCase{"+A -A", "", false},            // the name leaves with its last listener
+                      ScriptCase{"+A -B", "A", true},  // an unknown listener changes nothing
+                      ScriptCase{"-A", "", false},     // removing from a name without listeners
+                      ScriptCase{"+A -A", "", false},  // the name leaves with its last listener
                       ScriptCase{"+A +B -A -B", "", false},
-                      ScriptCase{"+A +a -A", "(A)", true},       // same receiver, other handler: another listener
+                      ScriptCase{"+A +a -A", "(A)", true},  // same receiver, other handler: another listener
                       ScriptCase{"+a +A -a +a", "A(A)", true}));
 
 TEST_F(Bus, CombinedListenerIsRemovedAsOneRun) {
@@ -210,7 +213,8 @@ struct SelfRemovingListener : engine::Component {
     MessageManager::Instance().RegisterMessage("self removing", MessageDelegate::Bind(this, &SelfRemovingListener::On));
   }
   void OnDestroy() override {
-    MessageManager::Instance().RemoveMessageListener("self removing", MessageDelegate::Bind(this, &SelfRemovingListener::On));
+    MessageManager::Instance().RemoveMessageListener("self removing",
+                                                     MessageDelegate::Bind(this, &SelfRemovingListener::On));
   }
   void On(const MessageBody&) {}
 };

@@ -25,8 +25,7 @@ class CountingService : public framework::Singleton<CountingService> {
 TEST(SingletonTest, OneInstanceEvenWhenFirstCallsRace) {
   std::vector<std::thread> threads;
   std::vector<CountingService*> seen(8);
-  for (size_t i = 0; i < seen.size(); ++i)
-    threads.emplace_back([&, i] { seen[i] = &CountingService::Instance(); });
+  for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &CountingService::Instance(); });
   for (auto& t : threads) t.join();
   for (CountingService* s : seen) EXPECT_EQ(s, seen[0]);
   CountingService::Instance().value = 7;
@@ -50,7 +49,8 @@ TEST(MonoSingletonTest, MoreThanOneLogsAndKeepsOne) {
   engine::LogCapture log;
   Hud* found = Hud::Instance();
   EXPECT_TRUE(found == first || found == second);
-  EXPECT_EQ(log.Messages(engine::LogLevel::Error), std::vector<std::string>{"MonoSingleton is more than one,please check"});
+  EXPECT_EQ(log.Messages(engine::LogLevel::Error),
+            std::vector<std::string>{"MonoSingleton is more than one,please check"});
 }
 
 TEST(MonoSingletonTest, NoneAddsOneToTheObjectNamedAfterTheType) {

@@ -20,11 +20,25 @@ struct ClipUse {
 
 // Every clip the game plays.
 const ClipUse kClips[] = {
-    {"bgm", true},           {"click", false},          {"get_money", false},       {"get_exp", false},
-    {"get_item", false},     {"tractor_start", false},  {"ore_change", false},      {"resource_in", false},
-    {"resource_out", false}, {"building_cost", false},  {"icon_show", false},       {"win", false},
-    {"fail", false},         {"vehicle_change", false}, {"footsteps", true},        {"tractor_drill", true},
-    {"vacuum_cleaner", true}, {"tractor_crystal", true}, {"converter", true},
+    {"bgm", true},
+    {"click", false},
+    {"get_money", false},
+    {"get_exp", false},
+    {"get_item", false},
+    {"tractor_start", false},
+    {"ore_change", false},
+    {"resource_in", false},
+    {"resource_out", false},
+    {"building_cost", false},
+    {"icon_show", false},
+    {"win", false},
+    {"fail", false},
+    {"vehicle_change", false},
+    {"footsteps", true},
+    {"tractor_drill", true},
+    {"vacuum_cleaner", true},
+    {"tractor_crystal", true},
+    {"converter", true},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,7 +125,8 @@ class SoundManagerTest : public ::testing::Test {
   /// Live scene objects of a name.
   static size_t ObjectsNamed(engine::Transform* under, const std::string& name) {
     size_t n = 0;
-    for (engine::Transform* child : under->children()) n += !child->gameObject()->IsDestroyed() && child->gameObject()->name() == name;
+    for (engine::Transform* child : under->children())
+      n += !child->gameObject()->IsDestroyed() && child->gameObject()->name() == name;
     return n;
   }
 
@@ -172,7 +172,6 @@ void PrintTo(const SwitchCase& c, std::ostream* os) {
   *os << "saved " << (c.saved ? std::to_string(*c.saved) : "nothing");
 }
 
-
 class SoundSwitches : public SoundManagerTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SoundSwitches, SoundSwitchReadsFlipsAndSaves) {
@@ -199,8 +198,7 @@ TEST_P(SoundSwitches, MusicSwitchReadsFlipsAndSaves) {
 
 INSTANTIATE_TEST_SUITE_P(SavedValues, SoundSwitches,
                          ::testing::Values(SwitchCase{std::nullopt, true, 0}, SwitchCase{1, true, 0},
-                                           SwitchCase{0, false, 1}, SwitchCase{5, true, 0},
-                                           SwitchCase{-1, false, 1}));
+                                           SwitchCase{0, false, 1}, SwitchCase{5, true, 0}, SwitchCase{-1, false, 1}));
 
 TEST_F(SoundManagerTest, SoundOffSilencesNewSoundsButNotPlayingOnes) {
   Init();
@@ -274,7 +272,6 @@ struct ThrottleCase {
   std::vector<std::pair<float, bool>> calls;  // game time of each call, whether it plays
 };
 void PrintTo(const ThrottleCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ReplayThrottle : public SoundManagerTest, public ::testing::WithParamInterface<ThrottleCase> {};
 
@@ -385,7 +382,6 @@ struct EarlyRequestsCase {
   bool positional;
 };
 void PrintTo(const EarlyRequestsCase& c, std::ostream* os) { *os << c.name; }
-
 
 class LoopRequestsBeforeTheFirstLoad : public SoundManagerTest,
                                        public ::testing::WithParamInterface<EarlyRequestsCase> {
@@ -523,7 +519,6 @@ struct FailureCase {
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-
 class FailedLoads : public SoundManagerTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailedLoads, FailThePlayAndAreNotCached) {
@@ -570,7 +565,8 @@ TEST_F(SoundManagerTest, ClipsAreCachedPerPackageAndResourcesLoadAtOnce) {
   Finish(sound->PlaySound("Resources", "Sounds/ding"));  // synchronous: done at once
   Finish(sound->PlaySound("Resources", "Sounds/ding"));
   Finish(sound->PlaySound("Extra", "Sounds_click"));
-  EXPECT_EQ(loader->requests, (std::vector<std::string>{"|Sounds_click", "Resources|Sounds/ding", "Extra|Sounds_click"}));
+  EXPECT_EQ(loader->requests,
+            (std::vector<std::string>{"|Sounds_click", "Resources|Sounds/ding", "Extra|Sounds_click"}));
   EXPECT_TRUE(sound->IsCached("Resources", "Sounds/ding"));
   EXPECT_TRUE(sound->IsCached("Extra", "Sounds_click"));
   EXPECT_EQ(OneShots("Sounds_click"), 3u);
@@ -608,7 +604,6 @@ struct VibrateCase {
 };
 void PrintTo(const VibrateCase& c, std::ostream* os) { *os << c.name; }
 
-
 class VibrationThrottles : public SoundManagerTest, public ::testing::WithParamInterface<VibrateCase> {};
 
 TEST_P(VibrationThrottles, VibrateAtMostOncePerInterval) {
@@ -627,11 +622,14 @@ TEST_P(VibrationThrottles, VibrateAtMostOncePerInterval) {
 INSTANTIATE_TEST_SUITE_P(
     Intervals, VibrationThrottles,
     ::testing::Values(
-        VibrateCase{"drill", &SoundManager::DrillVibrate,
+        VibrateCase{"drill",
+                    &SoundManager::DrillVibrate,
                     {{0.0f, false}, {0.1875f, false}, {0.25f, true}, {0.375f, false}, {0.5f, true}, {0.75f, true}}},
-        VibrateCase{"resource_in", &SoundManager::ResourceInVibrate,
+        VibrateCase{"resource_in",
+                    &SoundManager::ResourceInVibrate,
                     {{0.0625f, false}, {0.125f, true}, {0.1875f, false}, {0.25f, true}, {0.375f, true}}},
-        VibrateCase{"resource_out", &SoundManager::ResourceOutVibrate,
+        VibrateCase{"resource_out",
+                    &SoundManager::ResourceOutVibrate,
                     {{0.0625f, false}, {0.125f, true}, {0.1875f, false}, {0.25f, true}, {0.375f, true}}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 

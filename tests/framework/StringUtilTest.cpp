@@ -38,25 +38,18 @@ TEST_P(FormatMoney, WithEitherSeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Amounts, FormatMoney,
-    ::testing::Values(MoneyCase{999, 1, "999", "999"},
-                      MoneyCase{-5, 1, "-5", "-5"},
+    ::testing::Values(MoneyCase{999, 1, "999", "999"}, MoneyCase{-5, 1, "-5", "-5"},
                       MoneyCase{-1'500'000, 1, "-1500000", "-1500000"},  // negative amounts are never divided
-                      MoneyCase{0, 1, "0", "0"},
-                      MoneyCase{1'000, 1, "1.0K", "1,0K"},
+                      MoneyCase{0, 1, "0", "0"}, MoneyCase{1'000, 1, "1.0K", "1,0K"},
                       MoneyCase{1'040, 1, "1.0K", "1,0K"},
                       MoneyCase{1'050, 1, "1.1K", "1,1K"},  // 1.0499999 reads as 1.050000 at 7 digits
                       MoneyCase{1'250, 1, "1.3K", "1,3K"},  // halves away from zero
-                      MoneyCase{12'345, 1, "12.3K", "12,3K"},
-                      MoneyCase{999'950, 1, "1000.0K", "1000,0K"},  // not 1.0M
-                      MoneyCase{999'999, 1, "1000.0K", "1000,0K"},
-                      MoneyCase{1'000'000, 1, "1.0M", "1,0M"},
-                      MoneyCase{123'456'789, 1, "123.5M", "123,5M"},
-                      MoneyCase{2'500'000'000, 1, "2.5B", "2,5B"},
+                      MoneyCase{12'345, 1, "12.3K", "12,3K"}, MoneyCase{999'950, 1, "1000.0K", "1000,0K"},  // not 1.0M
+                      MoneyCase{999'999, 1, "1000.0K", "1000,0K"}, MoneyCase{1'000'000, 1, "1.0M", "1,0M"},
+                      MoneyCase{123'456'789, 1, "123.5M", "123,5M"}, MoneyCase{2'500'000'000, 1, "2.5B", "2,5B"},
                       MoneyCase{std::numeric_limits<int64_t>::max(), 1, "9223372000.0B", "9223372000,0B"},
-                      MoneyCase{1'250, 0, "1K", "1K"},
-                      MoneyCase{1'500, 0, "2K", "2K"},
-                      MoneyCase{1'234, 3, "1.234K", "1,234K"},
-                      MoneyCase{1'050, 9, "1.050000000K", "1,050000000K"}));
+                      MoneyCase{1'250, 0, "1K", "1K"}, MoneyCase{1'500, 0, "2K", "2K"},
+                      MoneyCase{1'234, 3, "1.234K", "1,234K"}, MoneyCase{1'050, 9, "1.050000000K", "1,050000000K"}));
 
 TEST(FormatMoneyArguments, DecimalsOutOfRange) {
   EXPECT_THROW(StringUtil::FormatMoney(1'000, -1), std::invalid_argument);

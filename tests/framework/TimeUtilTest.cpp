@@ -101,7 +101,8 @@ TEST(TimeUtilTexts, DurationFormats) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.format(c.input), c.text) << c.name << "(" << c.input << ")";
 
-  const std::pair<int64_t, const char*> dhms[] = {{90'061, "1d 1h 1m 1s"}, {0, "0d 0h 0m 0s"}, {-90'061, "0d 0h 0m 0s"}};
+  const std::pair<int64_t, const char*> dhms[] = {
+      {90'061, "1d 1h 1m 1s"}, {0, "0d 0h 0m 0s"}, {-90'061, "0d 0h 0m 0s"}};
   for (auto [seconds, text] : dhms) EXPECT_EQ(TimeUtil::GetDHMS(seconds), text) << seconds;
 }
 
@@ -165,11 +166,11 @@ TEST_F(FixedTime, ChatTime) {
   };
   const int64_t june1Noon = 1'780'315'200;  // 2026-06-01 12:00 UTC, a Monday
   const Case cases[] = {
-      {june1Noon, 0, 1'709'596'800, "Mar 05 2024"},    // another year
-      {june1Noon, 0, 1'780'272'300, "00:05"},          // today
-      {june1Noon, 0, 1'779'615'000, "May 24"},         // eight days back
-      {june1Noon, 0, 1'779'696'000, "Mon, May 25"},    // seven days back
-      {june1Noon, 0, 1'798'221'900, "Fri, Dec 25"},    // later in the same year
+      {june1Noon, 0, 1'709'596'800, "Mar 05 2024"},      // another year
+      {june1Noon, 0, 1'780'272'300, "00:05"},            // today
+      {june1Noon, 0, 1'779'615'000, "May 24"},           // eight days back
+      {june1Noon, 0, 1'779'696'000, "Mon, May 25"},      // seven days back
+      {june1Noon, 0, 1'798'221'900, "Fri, Dec 25"},      // later in the same year
       {1'767'227'400, 0, 1'767'211'200, "Dec 31 2025"},  // New Year 00:30 UTC, stamp on 31 Dec 20:00 UTC
       {1'767'227'400, -60, 1'767'211'200, "19:00"},      // an hour west both are still on 31 Dec
   };

@@ -71,10 +71,8 @@ class LocalizationUtilFormatTest : public LocalizationTest {
                   Table({Row("one", {{"English", "Level {0}"}, {"Spanish", "Nivel {0}"}}),
                          Row("two", {{"English", "{0} > {1}"}, {"Spanish", "de {0} a {1}"}}),
                          Row("plain", {{"English", "FREE"}, {"Spanish", "GRATIS"}}),
-                         Row("closing", {{"English", "a } b"}}),
-                         Row("bad", {{"English", "{1} missing"}}),
-                         Row("empty", {{"English", ""}}),
-                         Row("three", {{"English", "{0}-{1}-{2}"}})}));
+                         Row("closing", {{"English", "a } b"}}), Row("bad", {{"English", "{1} missing"}}),
+                         Row("empty", {{"English", ""}}), Row("three", {{"English", "{0}-{1}-{2}"}})}));
     Localization::Init("en", LanguagePathConfig{});
   }
 };

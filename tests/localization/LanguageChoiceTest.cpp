@@ -27,9 +27,11 @@ struct MessageCounter {
 class LanguageChoiceTest : public LocalizationTest {
  protected:
   LanguageChoiceTest() {
-    WriteResource("Config/LanguageConfig.json",
-                  Table({Row("hello", {{"English", "Hello"}, {"French", "Bonjour"}, {"German", "Hallo"},
-                                       {"Indonesian", "Halo"}, {"Spanish", "Hola"}})}));
+    WriteResource("Config/LanguageConfig.json", Table({Row("hello", {{"English", "Hello"},
+                                                                     {"French", "Bonjour"},
+                                                                     {"German", "Hallo"},
+                                                                     {"Indonesian", "Halo"},
+                                                                     {"Spanish", "Hola"}})}));
   }
   LocalizationMgr& mgr = LocalizationMgr::Instance();
 };

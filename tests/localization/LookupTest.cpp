@@ -13,13 +13,20 @@ class LookupTest : public LocalizationTest {
   /// Init with a bootstrap table of one row that has every supported column, Chinese and an
   /// empty Spanish cell.
   void InitWithFullRow(const char* lan = "en") {
-    WriteResource("Config/LanguageConfig.json",
-                  Table({Row("k", {{"Chinese", "zh-text"}, {"English", "en-text"}, {"Hindi", "hi-text"},
-                                   {"Indonesian", "id-text"}, {"Portuguese", "pt-text"}, {"Spanish", ""},
-                                   {"French", "fr-text"}, {"German", "de-text"}, {"Japanese", "ja-text"},
-                                   {"Korean", "ko-text"}, {"Malay", "ms-text"}, {"Thai", "th-text"},
-                                   {"Vietnamese", "vi-text"}}),
-                         Row("partial", {{"English", "only English"}})}));
+    WriteResource("Config/LanguageConfig.json", Table({Row("k", {{"Chinese", "zh-text"},
+                                                                 {"English", "en-text"},
+                                                                 {"Hindi", "hi-text"},
+                                                                 {"Indonesian", "id-text"},
+                                                                 {"Portuguese", "pt-text"},
+                                                                 {"Spanish", ""},
+                                                                 {"French", "fr-text"},
+                                                                 {"German", "de-text"},
+                                                                 {"Japanese", "ja-text"},
+                                                                 {"Korean", "ko-text"},
+                                                                 {"Malay", "ms-text"},
+                                                                 {"Thai", "th-text"},
+                                                                 {"Vietnamese", "vi-text"}}),
+                                                       Row("partial", {{"English", "only English"}})}));
     Localization::Init(lan, LanguagePathConfig{});
   }
 };
@@ -39,11 +46,10 @@ TEST_F(LookupTest, BeforeInitEveryLookupIsEmptyAndTheInitialCodesAreKnown) {
 TEST_F(LookupTest, EveryCodeReadsItsOwnColumnAndAnyOtherCodeReadsEnglish) {
   InitWithFullRow();
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"en", "en-text"},    {"hi", "hi-text"},    {"id", "id-text"},    {"pt", "pt-text"},
-      {"th", "th-text"},    {"vi", "vi-text"},    {"es", ""},           {"ms", "ms-text"},
-      {"ko", "ko-text"},    {"ja", "ja-text"},    {"fr", "fr-text"},    {"de", "de-text"},
-      {"zh", "en-text"},    {"in", "en-text"},    {"EN", "en-text"},    {"Fr", "en-text"},
-      {"pt-BR", "en-text"}, {"de_DE", "en-text"}, {"", "en-text"},      {"xx", "en-text"},
+      {"en", "en-text"}, {"hi", "hi-text"},    {"id", "id-text"},    {"pt", "pt-text"}, {"th", "th-text"},
+      {"vi", "vi-text"}, {"es", ""},           {"ms", "ms-text"},    {"ko", "ko-text"}, {"ja", "ja-text"},
+      {"fr", "fr-text"}, {"de", "de-text"},    {"zh", "en-text"},    {"in", "en-text"}, {"EN", "en-text"},
+      {"Fr", "en-text"}, {"pt-BR", "en-text"}, {"de_DE", "en-text"}, {"", "en-text"},   {"xx", "en-text"},
   };
   for (const auto& [code, text] : cases) {
     Localization::SetLanguage(code);
@@ -89,10 +95,8 @@ struct WriteCase {
 
 TEST_F(LookupTest, WritingTheLanguageRaisesOnlyForANewSupportedCode) {
   const WriteCase cases[] = {
-      {"the current code", "en", true, 0},
-      {"another supported code", "fr", true, 1},
-      {"an unsupported code", "zh", false, 0},
-      {"an upper-case form", "FR", false, 0},
+      {"the current code", "en", true, 0},     {"another supported code", "fr", true, 1},
+      {"an unsupported code", "zh", false, 0}, {"an upper-case form", "FR", false, 0},
       {"the empty code", "", false, 0},
   };
   for (const WriteCase& c : cases) {

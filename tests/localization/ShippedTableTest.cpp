@@ -39,8 +39,8 @@ class ShippedTable : public ::testing::Test {
     ASSERT_TRUE(init.succeeded) << init.error;
     full_ = Rows(Text(package_->LoadAssetSync("Config_LanguageConfig"), "Config_LanguageConfig"));
     engine::Resources::SetFolder("");
-    bootstrap_ = Rows(Text(engine::Resources::Load("Config/LanguageConfig", engine::AssetKind::Text),
-                           "Config/LanguageConfig"));
+    bootstrap_ =
+        Rows(Text(engine::Resources::Load("Config/LanguageConfig", engine::AssetKind::Text), "Config/LanguageConfig"));
     for (const auto& row : full_) byKey_.emplace(row.LanguageKey, row);
   }
   static void TearDownTestSuite() {
@@ -186,10 +186,14 @@ std::vector<KeyUse> KeysNamedInTheSource() {
     // The arguments after the key are values to format with.
     bool formats = false;
   };
-  const Call calls[] = {{"Localization::Get", false},    {"Localization::Localize", false},
-                        {"Localization::Exists", false}, {"Localization::Format", false},
-                        {"GetLocalValue", false, true},  {"GetFillValue", false, true},
-                        {"SetKey", false},               {"SetLabel", false},
+  const Call calls[] = {{"Localization::Get", false},
+                        {"Localization::Localize", false},
+                        {"Localization::Exists", false},
+                        {"Localization::Format", false},
+                        {"GetLocalValue", false, true},
+                        {"GetFillValue", false, true},
+                        {"SetKey", false},
+                        {"SetLabel", false},
                         {"SetLocalize", true}};
   std::vector<KeyUse> uses;
   for (const auto& e : fs::recursive_directory_iterator(orefield::test::SourcePath("src"))) {
@@ -270,7 +274,8 @@ TEST_F(ShippedTable, EveryKeyTheGameNamesHasARowThatFitsItsUse) {
   auto assistants = Table<config::AssistantUnlockConfigItem>("Config_AssistantUnlockConfig");
   ASSERT_FALSE(assistants.empty());
   for (const auto& r : assistants)
-    uses.push_back({"Assistant_Name0" + std::to_string(r.AssistantID), -1, "assistant " + std::to_string(r.AssistantID)});
+    uses.push_back(
+        {"Assistant_Name0" + std::to_string(r.AssistantID), -1, "assistant " + std::to_string(r.AssistantID)});
   for (auto& u : KeysNamedInTheSource()) uses.push_back(std::move(u));
   for (auto& u : KeysNamedByTemplates()) uses.push_back(std::move(u));
 
@@ -312,7 +317,8 @@ TEST_F(ShippedTable, TheBootstrapCopyHoldsTheFullTablesRowsForWhatShowsBeforeThe
     }
     EXPECT_EQ(framework::Json::Write(row), framework::Json::Write(it->second));
   }
-  for (const char* k : {"UI_Loading", "ToastNetworkRequestFailed", "ToastWatchADFailed"}) EXPECT_TRUE(keys.count(k)) << k;
+  for (const char* k : {"UI_Loading", "ToastNetworkRequestFailed", "ToastWatchADFailed"})
+    EXPECT_TRUE(keys.count(k)) << k;
 }
 
 TEST_F(ShippedTable, StartUpLoadsTheBootstrapThenTheFullTable) {

@@ -151,20 +151,14 @@ TEST_F(TableLoadingTest, AFullTableThatExistsButCannotBeReadIsAnError) {
 
 TEST_F(TableLoadingTest, OddCellsReadAsTextOrEmptyAndNeverFailTheTable) {
   struct Cell {
-    const char* json;      // the "English" cell of row "k"
-    const char* text;      // what Get("k") reads
+    const char* json;  // the "English" cell of row "k"
+    const char* text;  // what Get("k") reads
     size_t warnings;
   };
   const Cell cells[] = {
-      {R"("Gold")", "Gold", 0},
-      {"null", "", 0},  // empty, as an empty text is
-      {"31", "31", 1},
-      {"-2.5", "-2.5", 1},
-      {"0.1", "0.1", 1},
-      {"true", "true", 1},
-      {"false", "false", 1},
-      {"[1]", "", 1},
-      {R"({"a":1})", "", 1},
+      {R"("Gold")", "Gold", 0}, {"null", "", 0},  // empty, as an empty text is
+      {"31", "31", 1},          {"-2.5", "-2.5", 1}, {"0.1", "0.1", 1},     {"true", "true", 1},
+      {"false", "false", 1},    {"[1]", "", 1},      {R"({"a":1})", "", 1},
   };
   for (const Cell& c : cells) {
     SCOPED_TRACE(c.json);

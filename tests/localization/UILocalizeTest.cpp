@@ -27,10 +27,11 @@ class FakeWorldLabel : public engine::Component {
 class UILocalizeTest : public LocalizationTest {
  protected:
   UILocalizeTest() {
-    WriteResource("Config/LanguageConfig.json",
-                  Table({Row("title", {{"English", "Upgrade"}, {"French", "Améliorer"}, {"German", "Verbessern"},
-                                       {"Spanish", ""}}),
-                         Row("other", {{"English", "Other"}, {"French", "Autre"}, {"German", "Andere"}})}));
+    WriteResource(
+        "Config/LanguageConfig.json",
+        Table(
+            {Row("title", {{"English", "Upgrade"}, {"French", "Améliorer"}, {"German", "Verbessern"}, {"Spanish", ""}}),
+             Row("other", {{"English", "Other"}, {"French", "Autre"}, {"German", "Andere"}})}));
     Localization::Init("en", LanguagePathConfig{});
   }
 

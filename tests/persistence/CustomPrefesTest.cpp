@@ -77,21 +77,14 @@ TEST_F(CustomPrefesTest, TypedReadsOfStoredMissingUndecryptableAndUnparsableValu
   enum class Entry { Stored, Missing, NotBase64, OtherSettings, Unparsable };
   auto put = [&](std::string_view key, Entry entry, std::string_view text) {
     switch (entry) {
-      case Entry::Stored:
-        PutEntry(key, Encrypt(text));
-        break;
-      case Entry::Missing:
-        break;
-      case Entry::NotBase64:
-        PutEntry(key, "%%% not base64 %%%");
-        break;
+      case Entry::Stored: PutEntry(key, Encrypt(text)); break;
+      case Entry::Missing: break;
+      case Entry::NotBase64: PutEntry(key, "%%% not base64 %%%"); break;
       case Entry::OtherSettings:
         PutEntry(key, crypto::AESUtils::AESEncrtyptToStr(text, "another key of 32 characters!!!!",
                                                          "AAECAwQFBgcICQoLDA0ODw=="));
         break;
-      case Entry::Unparsable:
-        PutEntry(key, Encrypt("12abc"));
-        break;
+      case Entry::Unparsable: PutEntry(key, Encrypt("12abc")); break;
     }
   };
   const Entry entries[] = {Entry::Stored, Entry::Missing, Entry::NotBase64, Entry::OtherSettings, Entry::Unparsable};

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -119,10 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"CountTooLarge", "orefield-prefs 1\n9\n1 1\na1\n1 2\nb22\n", {{"a", "1"}, {"b", "22"}}},
                       Damage{"CountNotANumber", "orefield-prefs 1\nx\n1 1\na1\n", {}},
                       Damage{"BadLength", "orefield-prefs 1\n2\n1 1\na1\n1 z\nb22\n", {{"a", "1"}}},
-                      Damage{"TrailingBytes", kGood + "junk", {{"a", "1"}, {"b", "22"}}},
-                      Damage{"ZeroLength", "", {}},
-                      Damage{"NoHeader", "prefs\n", {}},
-                      Damage{"Directory", "<dir>", {}},
+                      Damage{"TrailingBytes", kGood + "junk", {{"a", "1"}, {"b", "22"}}}, Damage{"ZeroLength", "", {}},
+                      Damage{"NoHeader", "prefs\n", {}}, Damage{"Directory", "<dir>", {}},
                       Damage{"Fifo", "<fifo>", {}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 

@@ -157,10 +157,16 @@ TEST_F(StorageModelTest, BuildingsAndTheGuideTruckCapacityAreSavedAsTheirExactJs
   };
   const Case cases[] = {
       {"BuildingStates",
-       [&] { model_.SetBuildingStates({{8001, 2, 0}, {8002, 0, 1500}}); },
+       [&] {
+         model_.SetBuildingStates({{8001, 2, 0}, {8002, 0, 1500}});
+       },
        R"([{"Type":8001,"State":2,"BuildMoney":0},{"Type":8002,"State":0,"BuildMoney":1500}])"},
       {"BuildingStates", [&] { model_.SetBuildingStates({}); }, "[]"},
-      {"GuideSaleCarCapacity", [&] { model_.SetGuideSaleCarCapacity({5, 12}); }, "[5,12]"},
+      {"GuideSaleCarCapacity",
+       [&] {
+         model_.SetGuideSaleCarCapacity({5, 12});
+       },
+       "[5,12]"},
       {"GuideSaleCarCapacity", [&] { model_.SetGuideSaleCarCapacity({}); }, "[]"},
   };
   for (const Case& c : cases) {

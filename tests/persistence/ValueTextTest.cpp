@@ -37,8 +37,16 @@ TEST(ValueText, EveryValueTypeHasItsExactText) {
       {"const char*", [&] { return ToValueText(cText); }, "fr"},
       {"char array", [&] { return ToValueText(cArray); }, "fr"},
       {"text with quotes", [] { return ToValueText("a \"b\""sv); }, "a \"b\""},
-      {"record", [] { return ToValueText(RobotProperty{true, 2, 3}); }, R"({"unlock":true,"speed_level":2,"carry_level":3})"},
-      {"list", [] { return ToValueText(std::vector<int32_t>{1, 2}); }, "[1,2]"},
+      {"record",
+       [] {
+         return ToValueText(RobotProperty{true, 2, 3});
+       },
+       R"({"unlock":true,"speed_level":2,"carry_level":3})"},
+      {"list",
+       [] {
+         return ToValueText(std::vector<int32_t>{1, 2});
+       },
+       "[1,2]"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text(), c.expected) << c.type;
   // A text of any type reads back as the same std::string.

@@ -26,7 +26,6 @@ std::vector<std::string> EngineFaults(engine::Engine& e) {
   return faults;
 }
 
-
 engine::GameObject* TestEngine::Instantiate(std::string_view json, engine::Transform* parent, std::string sourceName) {
   return engine::Template::Parse(json, std::move(sourceName)).Instantiate(scene(), parent);
 }

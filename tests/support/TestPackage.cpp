@@ -98,7 +98,8 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
-void HeldPackageSource::RequestVersion(const engine::AssetPackage& package, bool appendTimeTicks, VersionAnswer answer) {
+void HeldPackageSource::RequestVersion(const engine::AssetPackage& package, bool appendTimeTicks,
+                                       VersionAnswer answer) {
   ++versionRequests;
   if (holdVersion)
     heldVersion = std::move(answer);
@@ -106,7 +107,8 @@ void HeldPackageSource::RequestVersion(const engine::AssetPackage& package, bool
     local_.RequestVersion(package, appendTimeTicks, std::move(answer));
 }
 
-void HeldPackageSource::FetchManifest(const engine::AssetPackage& package, const std::string& version, ManifestAnswer answer) {
+void HeldPackageSource::FetchManifest(const engine::AssetPackage& package, const std::string& version,
+                                      ManifestAnswer answer) {
   ++manifestFetches;
   if (holdManifest)
     heldManifest = std::move(answer);

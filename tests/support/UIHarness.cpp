@@ -12,7 +12,8 @@ namespace orefield::test {
 
 UIHarness::UIHarness(TestEngine& te, engine::UIRootOptions options) : te_(te) {
   engine::RegisterUIComponents();
-  engine::Screen::SetSize(static_cast<int>(options.referenceResolution.x), static_cast<int>(options.referenceResolution.y));
+  engine::Screen::SetSize(static_cast<int>(options.referenceResolution.x),
+                          static_cast<int>(options.referenceResolution.y));
   root_ = engine::UIRoot::Create(te.scene(), options);
 }
 

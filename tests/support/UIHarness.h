@@ -42,7 +42,8 @@ class UIHarness {
 
   void Tap(engine::Vector2 point, int pointerId = engine::EventSystem::kMousePointer);
   /// Press at `from`, move to `to` in `steps` equal moves, release there.
-  void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 4, int pointerId = engine::EventSystem::kMousePointer);
+  void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 4,
+            int pointerId = engine::EventSystem::kMousePointer);
 
  private:
   TestEngine& te_;

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "engine/assets/BundleFormat.h"
-#include "engine/core/FileRead.h"
 #include "engine/assets/Crc32.h"
+#include "engine/core/FileRead.h"
 
 namespace orefield::tools {
 namespace fs = std::filesystem;
@@ -102,24 +102,26 @@ std::vector<PackedFile> CollectAssets(const fs::path& sourceDir) {
       std::string name = e.path().filename().string();
       auto kind = engine::AssetKindOfFile(name);
       if (!kind)
-        throw PackError(fmt::format("'{}': unknown asset type (use .json, .txt, .csv, .template.json, .wav, .ogg, "
-                                    ".mp3, .png or .jpg)",
-                                    e.path().string()));
+        throw PackError(
+            fmt::format("'{}': unknown asset type (use .json, .txt, .csv, .template.json, .wav, .ogg, "
+                        ".mp3, .png or .jpg)",
+                        e.path().string()));
       std::string location = groupName + "_" + std::string(engine::AssetStem(name));
       if (auto [it, added] = byLocation.emplace(location, e.path()); !added)
-        throw PackError(fmt::format("'{}' and '{}' both give the location '{}'", it->second.string(),
-                                    e.path().string(), location));
+        throw PackError(
+            fmt::format("'{}' and '{}' both give the location '{}'", it->second.string(), e.path().string(), location));
       files.push_back(PackedFile{e.path(), location, bundle, *kind});
     }
   }
-  std::sort(files.begin(), files.end(), [](const PackedFile& a, const PackedFile& b) { return a.location < b.location; });
+  std::sort(files.begin(), files.end(),
+            [](const PackedFile& a, const PackedFile& b) { return a.location < b.location; });
   return files;
 }
 
 engine::AssetManifest Pack(const PackOptions& options) {
-  bool plain = !options.package.empty() && std::all_of(options.package.begin(), options.package.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '-';
-  });
+  bool plain =
+      !options.package.empty() && std::all_of(options.package.begin(), options.package.end(),
+                                              [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
   if (!plain) throw PackError(fmt::format("'{}' is not a package name (letters, digits, '_', '-')", options.package));
   std::vector<PackedFile> files = CollectAssets(options.sourceDir);
 
@@ -128,8 +130,8 @@ engine::AssetManifest Pack(const PackOptions& options) {
   manifest.package = options.package;
   for (const PackedFile& f : files) {
     engine::BundleInput in{f.location, f.kind, ReadBytes(f.path)};
-    manifest.assets.push_back(engine::ManifestAsset{f.location, f.bundle, f.kind,
-                                                    static_cast<uint32_t>(in.payload.size()), engine::Crc32(in.payload)});
+    manifest.assets.push_back(engine::ManifestAsset{
+        f.location, f.bundle, f.kind, static_cast<uint32_t>(in.payload.size()), engine::Crc32(in.payload)});
     inputs[f.bundle].push_back(std::move(in));
   }
 
@@ -151,8 +153,8 @@ engine::AssetManifest Pack(const PackOptions& options) {
     if (!fs::exists(target, ec) || ReadBytes(target) != file) WriteAtomically(target, file);
     uint8_t crcBytes[4] = {static_cast<uint8_t>(mb.crc), static_cast<uint8_t>(mb.crc >> 8),
                            static_cast<uint8_t>(mb.crc >> 16), static_cast<uint8_t>(mb.crc >> 24)};
-    versionCrc = engine::Crc32Update(versionCrc, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bundle.data()),
-                                                                          bundle.size()));
+    versionCrc = engine::Crc32Update(
+        versionCrc, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bundle.data()), bundle.size()));
     versionCrc = engine::Crc32Update(versionCrc, crcBytes);
     manifest.bundles.push_back(std::move(mb));
   }
@@ -161,8 +163,7 @@ engine::AssetManifest Pack(const PackOptions& options) {
 
   // Bundles of an earlier build that this one no longer has.
   for (const auto& e : fs::directory_iterator(packageDir)) {
-    if (e.path().extension() == engine::bundle_format::kFileExtension &&
-        !manifest.FindBundle(e.path().stem().string()))
+    if (e.path().extension() == engine::bundle_format::kFileExtension && !manifest.FindBundle(e.path().stem().string()))
       fs::remove(e.path(), ec);
   }
   WriteText(packageDir / engine::AssetManifest::ManifestFileName(options.package), manifest.ToJson());

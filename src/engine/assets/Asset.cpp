@@ -13,7 +13,8 @@ std::shared_ptr<const Asset> Asset::Decode(AssetKind kind, std::string location,
       return std::make_shared<TemplateAsset>(std::move(location), std::move(t));
     }
     case AssetKind::Audio:
-      return std::make_shared<AudioClipAsset>(std::move(location), std::vector<uint8_t>(payload.begin(), payload.end()));
+      return std::make_shared<AudioClipAsset>(std::move(location),
+                                              std::vector<uint8_t>(payload.begin(), payload.end()));
     case AssetKind::Image:
       return std::make_shared<ImageAsset>(std::move(location), std::vector<uint8_t>(payload.begin(), payload.end()));
   }

@@ -39,7 +39,8 @@ class Asset {
 /// A text asset: the file's UTF-8 text.
 class TextAsset final : public Asset {
  public:
-  TextAsset(std::string location, std::string text) : Asset(AssetKind::Text, std::move(location)), text_(std::move(text)) {}
+  TextAsset(std::string location, std::string text)
+      : Asset(AssetKind::Text, std::move(location)), text_(std::move(text)) {}
   const std::string& text() const { return text_; }
 
  private:

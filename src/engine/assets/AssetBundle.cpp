@@ -74,7 +74,8 @@ std::span<const uint8_t> AssetBundle::Payload(const BundleEntry& entry) const {
   return std::span<const uint8_t>(data_).subspan(entry.offset, entry.size);
 }
 
-std::shared_ptr<BundleOpenRequest> BundleOpenRequest::Completed(std::shared_ptr<AssetBundle> bundle, std::string error) {
+std::shared_ptr<BundleOpenRequest> BundleOpenRequest::Completed(std::shared_ptr<AssetBundle> bundle,
+                                                                std::string error) {
   std::promise<Outcome> promise;
   promise.set_value(Outcome{std::move(bundle), std::move(error)});
   return std::make_shared<BundleOpenRequest>(promise.get_future().share());

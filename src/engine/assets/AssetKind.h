@@ -34,6 +34,6 @@ const std::initializer_list<std::string_view>& AssetExtensions(AssetKind kind);
 
 /// Every kind in the order Resources lookups try them.
 inline constexpr AssetKind kAssetKindsInLookupOrder[] = {AssetKind::Template, AssetKind::Text, AssetKind::Audio,
-                                                        AssetKind::Image};
+                                                         AssetKind::Image};
 
 }  // namespace engine

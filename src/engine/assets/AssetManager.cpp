@@ -61,7 +61,8 @@ AssetHandle AssetManager::LoadAssetSync(std::string_view location) {
 
 Task<AssetHandle> AssetManager::LoadAssetAsync(std::string location) {
   AssetPackage* p = defaultPackage();
-  if (!p) return Task<AssetHandle>::FromResult(AssetHandle::Failed(std::move(location), "no default asset package is set"));
+  if (!p)
+    return Task<AssetHandle>::FromResult(AssetHandle::Failed(std::move(location), "no default asset package is set"));
   return p->LoadAssetAsync(std::move(location));
 }
 

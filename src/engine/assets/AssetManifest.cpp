@@ -1,4 +1,3 @@
-#include "engine/core/JsonText.h"
 #include "engine/assets/AssetManifest.h"
 
 #include <fmt/format.h>
@@ -7,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/BundleFormat.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 namespace {

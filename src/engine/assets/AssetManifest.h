@@ -19,10 +19,10 @@ class ManifestError : public std::runtime_error {
 
 /// One bundle file of a package.
 struct ManifestBundle {
-  std::string name;     // also the length of the file's prefix
-  std::string file;     // file name inside the package folder
-  uint64_t size = 0;    // bytes of the whole file, prefix included
-  uint32_t crc = 0;     // CRC-32 of the bundle data before its trailer (the checksum the opener checks)
+  std::string name;   // also the length of the file's prefix
+  std::string file;   // file name inside the package folder
+  uint64_t size = 0;  // bytes of the whole file, prefix included
+  uint32_t crc = 0;   // CRC-32 of the bundle data before its trailer (the checksum the opener checks)
 };
 
 /// One asset location of a package.

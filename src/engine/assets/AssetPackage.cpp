@@ -8,8 +8,8 @@
 #include "engine/assets/AssetPaths.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Clock.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/FileRead.h"
+#include "engine/scene/Engine.h"
 
 namespace engine {
 namespace {
@@ -58,8 +58,8 @@ std::optional<AssetManifest> ReadManifest(const std::filesystem::path& root, con
   try {
     AssetManifest m = AssetManifest::Parse(*text);
     if (m.package != package) {
-      error = fmt::format("package '{}': the manifest '{}' belongs to the package '{}'", package, path.string(),
-                          m.package);
+      error =
+          fmt::format("package '{}': the manifest '{}' belongs to the package '{}'", package, path.string(), m.package);
       return std::nullopt;
     }
     return m;
@@ -204,8 +204,9 @@ AssetHandle AssetPackage::Extract(const ManifestAsset& entry, const std::shared_
                                                            entry.bundle, entry.location));
   }
   if (found->kind != entry.kind || found->size != entry.size || found->crc != entry.crc) {
-    return AssetHandle::Failed(entry.location, fmt::format("package '{}': '{}' in bundle '{}' does not match the manifest",
-                                                           name_, entry.location, entry.bundle));
+    return AssetHandle::Failed(entry.location,
+                               fmt::format("package '{}': '{}' in bundle '{}' does not match the manifest", name_,
+                                           entry.location, entry.bundle));
   }
   try {
     auto asset = Asset::Decode(entry.kind, entry.location, bundle->Payload(*found));
@@ -213,8 +214,8 @@ AssetHandle AssetPackage::Extract(const ManifestAsset& entry, const std::shared_
     loaded_.emplace(entry.location, handle);
     return handle;
   } catch (const std::exception& e) {
-    return AssetHandle::Failed(entry.location, fmt::format("package '{}': '{}' cannot be read: {}", name_,
-                                                           entry.location, e.what()));
+    return AssetHandle::Failed(entry.location,
+                               fmt::format("package '{}': '{}' cannot be read: {}", name_, entry.location, e.what()));
   }
 }
 
@@ -280,7 +281,8 @@ AssetHandle AssetPackage::FinishLoad(PendingLoad& p) {
     p.request_->Wait();
     bundle = p.request_->bundle();
     error = p.request_->error();
-    if (auto open = opening_.find(p.bundle_); open != opening_.end() && open->second == p.request_) opening_.erase(open);
+    if (auto open = opening_.find(p.bundle_); open != opening_.end() && open->second == p.request_)
+      opening_.erase(open);
     if (bundle && p.bundle_ == entry->bundle) bundles_[entry->bundle] = bundle;
   } else {
     return LoadAssetSync(p.location_);

@@ -1,10 +1,10 @@
 #include "engine/assets/BundleFormat.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <stdexcept>
 #include <unordered_set>
-
-#include <fmt/format.h>
 
 #include "engine/assets/Crc32.h"
 
@@ -40,9 +40,7 @@ uint32_t GetU32(std::span<const uint8_t> d, size_t at) {
          (static_cast<uint32_t>(d[at + 2]) << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
 }
 
-uint16_t GetU16(std::span<const uint8_t> d, size_t at) {
-  return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
-}
+uint16_t GetU16(std::span<const uint8_t> d, size_t at) { return static_cast<uint16_t>(d[at] | (d[at + 1] << 8)); }
 
 }  // namespace
 

@@ -59,9 +59,7 @@ AssetHandle LoadOf(std::string_view path, AssetKind kind) {
 
 }  // namespace
 
-std::filesystem::path Resources::folder() {
-  return S().folder.empty() ? AssetPaths::ResourcesFolder() : S().folder;
-}
+std::filesystem::path Resources::folder() { return S().folder.empty() ? AssetPaths::ResourcesFolder() : S().folder; }
 
 void Resources::SetFolder(std::filesystem::path folder) {
   S().folder = std::move(folder);

@@ -14,7 +14,7 @@ namespace {
 
 #if OREFIELD_FRAME_POOL
 constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 16;            // blocks up to 1 KiB
+constexpr std::size_t kClasses = 16;                // blocks up to 1 KiB
 constexpr std::size_t kMaxKeptPerClass = 1u << 16;  // what a thread keeps for reuse, per size
 
 struct FreeBlock {

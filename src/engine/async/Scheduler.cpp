@@ -290,8 +290,9 @@ Task<> Scheduler::RunRoutine(uint32_t index, uint64_t id, Task<> task) {
     co_await task;
   } catch (const std::exception& e) {
     Ref<Component> owner = routines_[index].owner;
-    Log::Error("{}: {}", owner ? DescribeCall(owner.Get(), "routine '" + routines_[index].name + "'")
-                               : "routine '" + routines_[index].name + "'",
+    Log::Error("{}: {}",
+               owner ? DescribeCall(owner.Get(), "routine '" + routines_[index].name + "'")
+                     : "routine '" + routines_[index].name + "'",
                e.what());
   } catch (...) {
     Log::Error("routine '{}': unknown exception", routines_[index].name);

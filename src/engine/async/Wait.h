@@ -124,7 +124,9 @@ inline detail::NextFrameAwaiter NextFrame() { return {}; }
 /// GCC 12 destroys a lambda temporary written inside the co_await expression twice, so a condition
 /// that captures objects by value (a shared_ptr, a string) is built before the co_await, or
 /// returned as a std::function by a plain function, never written in place.
-inline detail::UntilAwaiter WaitUntil(std::function<bool()> condition) { return detail::UntilAwaiter(std::move(condition)); }
+inline detail::UntilAwaiter WaitUntil(std::function<bool()> condition) {
+  return detail::UntilAwaiter(std::move(condition));
+}
 /// Continue on a worker thread of the scheduler's pool (no hop when already on one).
 inline detail::WorkerAwaiter SwitchToWorker() { return {}; }
 /// Continue on the main thread, in the next Routines phase (no hop when already there).

@@ -1,7 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
-#include <cstring>
 #include <fmt/format.h>
+
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -80,8 +81,10 @@ Header ReadOgg(std::span<const uint8_t> b) {
   }
   int channels = b[packet + 11];
   uint32_t rate = U32(b, packet + 12);
-  if (channels < 1 || channels > kMaxChannels) throw AudioClipError(fmt::format("Ogg Vorbis has {} channels", channels));
-  if (rate < 1 || rate > kMaxFrequency) throw AudioClipError(fmt::format("Ogg Vorbis sample rate {} is out of range", rate));
+  if (channels < 1 || channels > kMaxChannels)
+    throw AudioClipError(fmt::format("Ogg Vorbis has {} channels", channels));
+  if (rate < 1 || rate > kMaxFrequency)
+    throw AudioClipError(fmt::format("Ogg Vorbis sample rate {} is out of range", rate));
   // The granule position of the last page is the number of sample frames of the stream.
   for (size_t at = b.size() - 14; at > 0; --at) {
     if (Tag(b, at, "OggS")) {

@@ -21,8 +21,8 @@ std::vector<AudioSystem*>& Live() {
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, AudioOptions options) : engine_(engine) {
-  bool wantDevice = options.output == AudioOutput::Device ||
-                    (options.output == AudioOutput::Auto && !engine.options().headless);
+  bool wantDevice =
+      options.output == AudioOutput::Device || (options.output == AudioOutput::Auto && !engine.options().headless);
   if (wantDevice) {
     std::string why;
     auto device = SdlMixerBackend::TryOpen(options.frequency, &why);

@@ -88,12 +88,13 @@ RecordedVoice* RecordingAudioBackend::FindMutable(VoiceId voice) {
 }
 
 size_t RecordingAudioBackend::StartCount(std::string_view clip) const {
-  return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [&](const RecordedVoice& v) { return v.clip == clip; }));
+  return static_cast<size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [&](const RecordedVoice& v) { return v.clip == clip; }));
 }
 
 size_t RecordingAudioBackend::PlayingCount(std::string_view clip) const {
-  return static_cast<size_t>(
-      std::count_if(voices_.begin(), voices_.end(), [&](const RecordedVoice& v) { return v.playing && v.clip == clip; }));
+  return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(),
+                                           [&](const RecordedVoice& v) { return v.playing && v.clip == clip; }));
 }
 
 void RecordingAudioBackend::ClearEnded() {

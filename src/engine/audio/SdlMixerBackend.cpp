@@ -19,9 +19,7 @@ constexpr int kMaxChannels = 256;
 constexpr int kBufferFrames = 1024;
 bool gOpen = false;
 
-int ToMixVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int ToMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -103,8 +101,8 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::TryOpen(int frequency, std::st
   };
   if (gOpen) return fail("the SDL mixer is already open");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
-  if (Mix_OpenAudioDevice(frequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+  if (Mix_OpenAudioDevice(frequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) !=
+      0) {
     std::string why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fail(why);

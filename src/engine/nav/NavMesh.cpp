@@ -27,7 +27,8 @@ class BuildContext final : public rcContext {
 
  protected:
   void doLog(const rcLogCategory category, const char* msg, const int len) override {
-    if (category == RC_LOG_ERROR) Log::Error("NavMesh build: {}", std::string(msg, static_cast<size_t>(std::max(len, 0))));
+    if (category == RC_LOG_ERROR)
+      Log::Error("NavMesh build: {}", std::string(msg, static_cast<size_t>(std::max(len, 0))));
   }
 };
 
@@ -71,11 +72,13 @@ bool AxisAligned(const Box& box) {
 
 /// The twelve triangles of a box, each wound so that its normal points out of the box, which is
 /// what Recast reads as "up" for the top face.
-void AppendTriangles(const Box& box, std::vector<float>& verts, std::vector<int>& tris, std::vector<unsigned char>& walk) {
+void AppendTriangles(const Box& box, std::vector<float>& verts, std::vector<int>& tris,
+                     std::vector<unsigned char>& walk) {
   const auto corners = Corners(box);
   const int base = static_cast<int>(verts.size() / 3);
   for (const Vector3& c : corners) verts.insert(verts.end(), {c.x, c.y, c.z});
-  static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                       {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
   for (const auto& f : kFaces) {
     for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
       const Vector3 a = corners[static_cast<size_t>(t[0])], b = corners[static_cast<size_t>(t[1])],
@@ -91,7 +94,8 @@ void AppendTriangles(const Box& box, std::vector<float>& verts, std::vector<int>
 
 // ---- sources ----
 
-void NavMeshBuildSources::AddTriangles(const std::vector<Vector3>& verts, const std::vector<int>& tris, bool isWalkable) {
+void NavMeshBuildSources::AddTriangles(const std::vector<Vector3>& verts, const std::vector<int>& tris,
+                                       bool isWalkable) {
   const int base = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), verts.begin(), verts.end());
   const int count = static_cast<int>(verts.size());
@@ -109,7 +113,8 @@ void NavMeshBuildSources::AddTriangles(const std::vector<Vector3>& verts, const 
 }
 
 void NavMeshBuildSources::AddBox(Vector3 center, Vector3 size, Quaternion rotation, bool isWalkable) {
-  boxes.push_back({center, {std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}, rotation.Normalized(), isWalkable});
+  boxes.push_back(
+      {center, {std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}, rotation.Normalized(), isWalkable});
 }
 
 void NavMeshBuildSources::AddCollider(const Collider& collider, bool isWalkable) {
@@ -120,10 +125,14 @@ void NavMeshBuildSources::AddCollider(const Collider& collider, bool isWalkable)
   Vector3 size;
   switch (s.kind) {
     case ColliderShape::Kind::Box: size = Vector3::Scale(s.size, scale); break;
-    case ColliderShape::Kind::Sphere: size = Vector3::One() * (2.0f * s.radius * std::max({scale.x, scale.y, scale.z})); break;
+    case ColliderShape::Kind::Sphere:
+      size = Vector3::One() * (2.0f * s.radius * std::max({scale.x, scale.y, scale.z}));
+      break;
     case ColliderShape::Kind::Capsule: {
       int axis = s.direction < 0 || s.direction > 2 ? 1 : s.direction;
-      float side = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
+      float side = axis == 0   ? std::max(scale.y, scale.z)
+                   : axis == 1 ? std::max(scale.x, scale.z)
+                               : std::max(scale.x, scale.y);
       float d = 2.0f * s.radius * side;
       size = {d, d, d};
       float length = std::max(s.height * (axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z), d);
@@ -206,7 +215,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSources& sources, cons
 
   RecastParts parts;
   parts.solid = rcAllocHeightfield();
-  if (!parts.solid || !rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+  if (!parts.solid ||
+      !rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     Log::Error("NavMesh build: no heightfield for a {} x {} grid", cfg.width, cfg.height);
     return nullptr;
   }
@@ -220,7 +230,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSources& sources, cons
     const int z1 = std::min(cfg.height - 1, static_cast<int>(std::ceil((hi.z - cfg.bmin[2]) / cfg.cs)) - 1);
     auto level = [&](float y, bool up) {
       const float v = (y - cfg.bmin[1]) / cfg.ch;
-      return static_cast<unsigned short>(std::clamp(static_cast<int>(up ? std::ceil(v) : std::floor(v)), 0, RC_SPAN_MAX_HEIGHT));
+      return static_cast<unsigned short>(
+          std::clamp(static_cast<int>(up ? std::ceil(v) : std::floor(v)), 0, RC_SPAN_MAX_HEIGHT));
     };
     const unsigned short smin = level(lo.y, false);
     const unsigned short smax = std::max<unsigned short>(level(hi.y, true), static_cast<unsigned short>(smin + 1));
@@ -233,8 +244,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSources& sources, cons
       }
     }
   }
-  if (nt > 0 && !rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *parts.solid,
-                                      cfg.walkableClimb)) {
+  if (nt > 0 &&
+      !rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *parts.solid, cfg.walkableClimb)) {
     Log::Error("NavMesh build: rasterising failed");
     return nullptr;
   }
@@ -243,7 +254,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildSources& sources, cons
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
 
   parts.compact = rcAllocCompactHeightfield();
-  if (!parts.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact)) {
+  if (!parts.compact ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact)) {
     Log::Error("NavMesh build: compacting failed");
     return nullptr;
   }
@@ -386,9 +398,8 @@ std::vector<Vector3> NavMesh::Triangles() const {
       for (int k = 0; k < detail.triCount; ++k) {
         const unsigned char* t = &tile->detailTris[(detail.triBase + static_cast<unsigned>(k)) * 4];
         for (int m = 0; m < 3; ++m) {
-          const float* v = t[m] < poly.vertCount
-                               ? &tile->verts[poly.verts[t[m]] * 3]
-                               : &tile->detailVerts[(detail.vertBase + t[m] - poly.vertCount) * 3];
+          const float* v = t[m] < poly.vertCount ? &tile->verts[poly.verts[t[m]] * 3]
+                                                 : &tile->detailVerts[(detail.vertBase + t[m] - poly.vertCount) * 3];
           out.push_back({v[0], v[1], v[2]});
         }
       }

@@ -35,8 +35,8 @@ struct NavMeshBuildSources {
     bool walkable;
   };
   std::vector<Vector3> vertices;
-  std::vector<int> indices;        // three per triangle
-  std::vector<uint8_t> walkable;   // one per triangle
+  std::vector<int> indices;       // three per triangle
+  std::vector<uint8_t> walkable;  // one per triangle
   std::vector<Box> boxes;
 
   /// A triangle soup; indices point into vertices.

@@ -109,8 +109,8 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   unsigned char flags[kMaxCorners];
   dtPolyRef refs[kMaxCorners];
   int cornerCount = 0;
-  if (dtStatusFailed(d.query->findStraightPath(start, goal, polys, polyCount, straight, flags, refs, &cornerCount,
-                                               kMaxCorners)) ||
+  if (dtStatusFailed(
+          d.query->findStraightPath(start, goal, polys, polyCount, straight, flags, refs, &cornerCount, kMaxCorners)) ||
       cornerCount == 0) {
     return false;
   }
@@ -130,8 +130,8 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 void NavMeshAgent::SetVelocity(Vector3 v) {
-  Vector3 heading = hasPath_ && nextCorner_ < corners_.size() ? (corners_[nextCorner_] - position_).Normalized()
-                                                              : v.Normalized();
+  Vector3 heading =
+      hasPath_ && nextCorner_ < corners_.size() ? (corners_[nextCorner_] - position_).Normalized() : v.Normalized();
   currentSpeed_ = std::max(Vector3::Dot(v, heading), 0.0f);
   velocity_ = heading * currentSpeed_;
 }

@@ -7,20 +7,13 @@ namespace engine {
 
 const char* HttpRequestStateName(HttpRequestState state) {
   switch (state) {
-    case HttpRequestState::Initial:
-      return "Initial";
-    case HttpRequestState::Processing:
-      return "Processing";
-    case HttpRequestState::Finished:
-      return "Finished";
-    case HttpRequestState::Error:
-      return "Error";
-    case HttpRequestState::Aborted:
-      return "Aborted";
-    case HttpRequestState::ConnectionTimedOut:
-      return "ConnectionTimedOut";
-    case HttpRequestState::TimedOut:
-      return "TimedOut";
+    case HttpRequestState::Initial: return "Initial";
+    case HttpRequestState::Processing: return "Processing";
+    case HttpRequestState::Finished: return "Finished";
+    case HttpRequestState::Error: return "Error";
+    case HttpRequestState::Aborted: return "Aborted";
+    case HttpRequestState::ConnectionTimedOut: return "ConnectionTimedOut";
+    case HttpRequestState::TimedOut: return "TimedOut";
   }
   return "Unknown";
 }

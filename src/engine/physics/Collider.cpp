@@ -79,7 +79,8 @@ Vector3 Collider::ClosestPoint(Vector3 position) const {
   Vector3 local = rotation.Inverse() * (position - centre);
   switch (s.kind) {
     case ColliderShape::Kind::Box: {
-      const Vector3 half = Vector3::Scale({std::fabs(s.size.x), std::fabs(s.size.y), std::fabs(s.size.z)}, scale) * 0.5f;
+      const Vector3 half =
+          Vector3::Scale({std::fabs(s.size.x), std::fabs(s.size.y), std::fabs(s.size.z)}, scale) * 0.5f;
       local = {std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
                std::clamp(local.z, -half.z, half.z)};
       break;

@@ -19,7 +19,7 @@ struct WorldState;
 struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule };
   Kind kind = Kind::Box;
-  Vector3 center{};      // offset from the object's origin
+  Vector3 center{};       // offset from the object's origin
   Vector3 size{1, 1, 1};  // box: full size
   float radius = 0.5f;    // sphere and capsule
   float height = 2.0f;    // capsule: total height, end caps included

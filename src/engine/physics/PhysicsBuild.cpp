@@ -1,13 +1,12 @@
 // The physics world's building: the Bullet shapes and objects of colliders and bodies, remade
 // only where they changed.
 
-#include "engine/physics/PhysicsInternal.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorldShared.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -49,8 +48,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vector3 scal
     case ColliderShape::Kind::Capsule: {
       int axis = s.direction < 0 || s.direction > 2 ? 1 : s.direction;
       float axisScale = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
-      float sideScale = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z)
-                                                                           : std::max(scale.x, scale.y);
+      float sideScale = axis == 0   ? std::max(scale.y, scale.z)
+                        : axis == 1 ? std::max(scale.x, scale.z)
+                                    : std::max(scale.x, scale.y);
       float r = std::max(std::fabs(s.radius) * sideScale, kMin);
       // Bullet's height is the distance between the cap centres.
       float h = std::max(std::fabs(s.height) * axisScale - 2.0f * r, 0.0f);
@@ -189,7 +189,8 @@ void WorldState::BuildBody(BodyEntry* b) {
     body->setMassProps(mass, inertia);
   }
   // setMassProps marks a massless body static; a kinematic body is moved by us, never static.
-  int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags =
+      body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body->setCollisionFlags(flags);
   body->setWorldTransform(pose);

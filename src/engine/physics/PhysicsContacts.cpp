@@ -1,14 +1,13 @@
 // The physics world's contacts: records of the pairs that touch, their enters, stays and exits,
 // and the check that the records agree.
 
-#include "engine/physics/PhysicsInternal.h"
-
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorldShared.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -125,8 +124,8 @@ void WorldState::Collect(bool quiet) {
     } else {
       const uint32_t created = NewRecord(ea, eb, trigger);
       recordByKey.Insert(key, created);
-      scratchEnters.push_back({ContactPhase::Enter, trigger, ea->collider, eb->collider, created,
-                               records[created].generation});
+      scratchEnters.push_back(
+          {ContactPhase::Enter, trigger, ea->collider, eb->collider, created, records[created].generation});
     }
   }
   // Sweep in first-touch order: exits for pairs not seen, stays for the others.
@@ -141,8 +140,7 @@ void WorldState::Collect(bool quiet) {
     }
     if (r.seenStep != stepIndex) {
       if (r.enteredA || r.enteredB) {
-        events.push_back(
-            {ContactPhase::Exit, r.trigger, r.a->collider, r.b->collider, 0, 0, r.enteredA, r.enteredB});
+        events.push_back({ContactPhase::Exit, r.trigger, r.a->collider, r.b->collider, 0, 0, r.enteredA, r.enteredB});
       }
       FreeRecord(item.slot);
       continue;
@@ -270,7 +268,8 @@ std::vector<std::string> WorldState::Validate() const {
   std::unordered_map<uint32_t, const ColliderEntry*> byId;
   size_t index = 0;
   for (const auto& e : colliders) {
-    if (e->slot != index) faults.push_back(fmt::format("collider {} sits at {} but names slot {}", e->id, index, e->slot));
+    if (e->slot != index)
+      faults.push_back(fmt::format("collider {} sits at {} but names slot {}", e->id, index, e->slot));
     if (e->world != this) faults.push_back(fmt::format("collider {} names another world", e->id));
     byId[e->id] = e.get();
     ++index;
@@ -284,9 +283,11 @@ std::vector<std::string> WorldState::Validate() const {
       faults.push_back(fmt::format("live record {} lacks a side", slot));
       continue;
     }
-    if (r.a->id >= r.b->id) faults.push_back(fmt::format("record {}: sides {} and {} out of order", slot, r.a->id, r.b->id));
+    if (r.a->id >= r.b->id)
+      faults.push_back(fmt::format("record {}: sides {} and {} out of order", slot, r.a->id, r.b->id));
     const uint32_t* found = recordByKey.Find(PairKey(r.a->id, r.b->id));
-    if (!found || *found != slot) faults.push_back(fmt::format("record {} of pair {}-{} is not found under its pair", slot, r.a->id, r.b->id));
+    if (!found || *found != slot)
+      faults.push_back(fmt::format("record {} of pair {}-{} is not found under its pair", slot, r.a->id, r.b->id));
     for (const ColliderEntry* side : {r.a, r.b}) {
       auto it = byId.find(side->id);
       if (it == byId.end() || it->second != side)

@@ -20,8 +20,8 @@
 
 #include "engine/core/FlatMap.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/Collider.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -61,13 +61,13 @@ struct ColliderEntry {
   bool trigger = false;         // fixed while in the world: a change leaves and joins again
   bool inWorld = false;         // own object added to the Bullet world
   bool dirty = false;
-  int wakeSteps = 0;            // a static collider just built or moved is tested for this many steps
-  int layer = 0;                // its object's layer, read at each step
+  int wakeSteps = 0;  // a static collider just built or moved is tested for this many steps
+  int layer = 0;      // its object's layer, read at each step
   // Whether a component on its object (or its body's object) has contact hooks; recomputed when a
   // component was added anywhere or the body changed. Removals only make it err towards calling.
   uint64_t listenersStamp = ~0ull;
   bool listeners = true;
-  uint64_t stamp = 0;           // transform stamp when last placed (own objects)
+  uint64_t stamp = 0;              // transform stamp when last placed (own objects)
   std::vector<uint32_t> partners;  // ids of the colliders it has contact records with
 
   bool ownsObject() const { return trigger || !body; }
@@ -90,7 +90,7 @@ struct BodyEntry {
   btCollisionShape* shapeBuilt = nullptr;
   std::vector<ShapePart> partsBuilt;
   bool directBuilt = false;
-  size_t slot = 0;  // index in the parked list while parked
+  size_t slot = 0;                       // index in the parked list while parked
   std::vector<ColliderEntry*> solids;    // children of the compound, in child order
   std::vector<ColliderEntry*> triggers;  // triggers that follow the body
   int depth = 0;                         // ancestors of its object: parents write their pose first
@@ -220,9 +220,9 @@ struct WorldState {
   std::array<uint32_t, 32> layerMask{};  // bit b of [a]: layers a and b collide
   Vector3 gravity{0.0f, -9.81f, 0.0f};
 
-  EntryList<ColliderEntry> colliders;               // in the world
-  std::vector<ColliderEntry*> statics;              // own-object colliders without a body
-  std::vector<std::unique_ptr<BodyEntry>> bodies;   // sorted by depth
+  EntryList<ColliderEntry> colliders;              // in the world
+  std::vector<ColliderEntry*> statics;             // own-object colliders without a body
+  std::vector<std::unique_ptr<BodyEntry>> bodies;  // sorted by depth
   // Entries of disabled components, shapes and Bullet objects kept: enabling one again (a pooled
   // object handed out) reuses them, and rebuilds only what changed meanwhile.
   EntryList<ColliderEntry> parkedColliders;

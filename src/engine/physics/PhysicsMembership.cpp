@@ -1,12 +1,11 @@
 // The physics world's membership: colliders and bodies joining, leaving and parking, and the
 // body each collider moves with.
 
-#include "engine/physics/PhysicsInternal.h"
-
 #include <algorithm>
 #include <typeinfo>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorldShared.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"

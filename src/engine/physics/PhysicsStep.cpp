@@ -1,8 +1,7 @@
 // The physics world's step: transforms into Bullet, the simulation, poses back out.
 
-#include "engine/physics/PhysicsInternal.h"
-
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorldShared.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"

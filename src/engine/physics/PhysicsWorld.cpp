@@ -148,8 +148,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   return ca->body != cb->body;
 }
 
-WorldState::WorldState()
-    : dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
+WorldState::WorldState() : dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
   layerMask.fill(0xffffffffu);
   // Bodies sleep after half a second below their thresholds (Bullet's own default is 2 s): resting
   // items stop costing sooner. The setting is Bullet's, for every world.

@@ -63,9 +63,7 @@ void Rigidbody::SetSleepThresholds(float linear, float angular) {
   Changed();
 }
 
-Vector3 Rigidbody::velocity() const {
-  return entry_ ? FromBt(entry_->body->getLinearVelocity()) : velocity_;
-}
+Vector3 Rigidbody::velocity() const { return entry_ ? FromBt(entry_->body->getLinearVelocity()) : velocity_; }
 
 void Rigidbody::SetVelocity(Vector3 v) {
   if (!entry_) {

@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-float Ratio(int pixels, int points) { return points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f; }
+float Ratio(int pixels, int points) {
+  return points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+}
 
 int FingerId(SDL_FingerID id) { return static_cast<int>(id & 0x7fffffff); }
 
@@ -74,9 +76,7 @@ bool SdlInput::Forward(const SDL_Event& e, const WindowMetrics& m) {
     case SDL_FINGERUP:
       EventSystem::HostPointerUp(FingerToScreen(e.tfinger.x, e.tfinger.y, m), FingerId(e.tfinger.fingerId));
       return true;
-    case SDL_TEXTINPUT:
-      EventSystem::HostTextInput(e.text.text);
-      return true;
+    case SDL_TEXTINPUT: EventSystem::HostTextInput(e.text.text); return true;
     case SDL_KEYDOWN: {
       const KeyCode key = KeyFromSdl(e.key.keysym.sym);
       Input::HostKeyDown(key);
@@ -93,8 +93,7 @@ bool SdlInput::Forward(const SDL_Event& e, const WindowMetrics& m) {
       Input::HostKeyUp(key);
       return key != KeyCode::None;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

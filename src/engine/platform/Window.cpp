@@ -103,11 +103,8 @@ void Window::PumpEvents(Engine& engine) {
             engine.SetApplicationPaused(false);
           }
           break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          UpdateSize();
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+        default: break;
       }
     } else {
       SdlInput::Forward(e, {width_, height_, pixelWidth_, pixelHeight_});

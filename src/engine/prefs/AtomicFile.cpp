@@ -1,13 +1,13 @@
 #include "engine/prefs/AtomicFile.h"
 
-#include "engine/core/FileRead.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 namespace {

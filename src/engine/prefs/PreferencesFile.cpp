@@ -40,7 +40,7 @@ std::string PreferencesFile::Encode(const Entries& entries) {
 }
 
 std::optional<PreferencesFile::Entries> PreferencesFile::Decode(std::string_view bytes, std::string* error,
-                                                               Entries* salvaged) {
+                                                                Entries* salvaged) {
   Entries entries;
   auto fail = [&](std::string why, size_t at) -> std::optional<Entries> {
     if (error) *error = std::move(why) + " at byte " + std::to_string(at);

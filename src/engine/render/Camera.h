@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-
 #include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"

@@ -38,7 +38,8 @@ void FollowCamera::Step(float dt) {
   if (const Transform* target = follow_.Get()) {
     Vector3 want = target->position() + followOffset_;
     Vector3 now = self->position();
-    Vector3 next{now.x + (want.x - now.x) * Approach(damping_.x, dt), now.y + (want.y - now.y) * Approach(damping_.y, dt),
+    Vector3 next{now.x + (want.x - now.x) * Approach(damping_.x, dt),
+                 now.y + (want.y - now.y) * Approach(damping_.y, dt),
                  now.z + (want.z - now.z) * Approach(damping_.z, dt)};
     self->SetPosition(next);
   }

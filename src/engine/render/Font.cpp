@@ -195,8 +195,9 @@ Font* Font::UIFont() {
   static std::unique_ptr<Font> font = [] {
     std::string path = FindUIFontPath();
     if (path.empty()) {
-      Log::Error("UI font missing: NotoSans-Regular.ttf not found (install the Debian package fonts-noto-core); "
-                 "texts are not drawn");
+      Log::Error(
+          "UI font missing: NotoSans-Regular.ttf not found (install the Debian package fonts-noto-core); "
+          "texts are not drawn");
       return std::unique_ptr<Font>();
     }
     std::unique_ptr<Font> f = Open(path);
@@ -216,9 +217,11 @@ Font* Font::UIFont() {
         {FindFile({"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
                    "/usr/share/fonts/noto/NotoSansThai-Regular.ttf"}),
          0, "", "fonts-noto-core"},
-        {FindFile({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc"}),
+        {FindFile({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                   "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc"}),
          0, "ja", "fonts-noto-cjk"},
-        {FindFile({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc"}),
+        {FindFile({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                   "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc"}),
          1, "ko", "fonts-noto-cjk"},
     };
     for (const Fallback& fb : fallbacks) {

@@ -38,8 +38,7 @@ const AtlasGlyph* GlyphAtlas::Get(Font& font, uint32_t glyph, int pixelSize) {
     }
     for (int y = 0; y < bm.height; ++y) {
       auto src = bm.coverage.begin() + static_cast<ptrdiff_t>(y) * bm.width;
-      std::copy(src, src + bm.width,
-                coverage_.begin() + static_cast<ptrdiff_t>(penY_ + y) * kWidth + penX_);
+      std::copy(src, src + bm.width, coverage_.begin() + static_cast<ptrdiff_t>(penY_ + y) * kWidth + penX_);
     }
     g.texels = Rect(static_cast<float>(penX_), static_cast<float>(penY_), static_cast<float>(bm.width),
                     static_cast<float>(bm.height));

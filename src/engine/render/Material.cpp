@@ -1,9 +1,8 @@
 #include "engine/render/Material.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/assets/Resources.h"
@@ -35,7 +34,8 @@ Vector2 ReadVector2(const nlohmann::json& j, const char* key, Vector2 fallback) 
 
 }  // namespace
 
-Material::Material(std::string shader, Color color) : shader_(std::move(shader)), kind_(KindOf(shader_)), color_(color) {}
+Material::Material(std::string shader, Color color)
+    : shader_(std::move(shader)), kind_(KindOf(shader_)), color_(color) {}
 
 Material::Material(const Material& other)
     : name_(other.name_ + " (Instance)"),
@@ -99,7 +99,8 @@ std::shared_ptr<Material> Material::Parse(std::string_view text, std::string nam
   }
   Color color = Color::White();
   if (auto it = j.find("color"); it != j.end()) {
-    if (!it->is_array() || it->size() < 3 || it->size() > 4) throw std::runtime_error("\"color\" is not 3 or 4 numbers");
+    if (!it->is_array() || it->size() < 3 || it->size() > 4)
+      throw std::runtime_error("\"color\" is not 3 or 4 numbers");
     color = {Channel(*it, 0, 1), Channel(*it, 1, 1), Channel(*it, 2, 1), Channel(*it, 3, 1)};
   }
   auto m = std::make_shared<Material>(shader, color);
@@ -137,9 +138,7 @@ std::shared_ptr<Material> Material::Shared(std::string_view shader, Color color)
   struct Key {
     std::string shader;
     float r, g, b, a;
-    bool operator<(const Key& o) const {
-      return std::tie(shader, r, g, b, a) < std::tie(o.shader, o.r, o.g, o.b, o.a);
-    }
+    bool operator<(const Key& o) const { return std::tie(shader, r, g, b, a) < std::tie(o.shader, o.r, o.g, o.b, o.a); }
   };
   static auto* cache = new std::map<Key, std::shared_ptr<Material>>();
   Key key{std::string(shader), color.r, color.g, color.b, color.a};

@@ -15,9 +15,9 @@ namespace engine {
 
 /// How a material is drawn, read from its shader name.
 enum class ShaderKind : uint8_t {
-  Lit,          // "Lit" (and any unknown name): the directional light and the ambient shade it
-  Unlit,        // "Unlit", "Sprites/Default": colour and texture as they are
-  Transparent,  // "Transparent": lit, alpha blended, drawn after the opaque objects, back to front
+  Lit,               // "Lit" (and any unknown name): the directional light and the ambient shade it
+  Unlit,             // "Unlit", "Sprites/Default": colour and texture as they are
+  Transparent,       // "Transparent": lit, alpha blended, drawn after the opaque objects, back to front
   UnlitTransparent,  // "Unlit/Transparent", "Particles": alpha blended without light
 };
 

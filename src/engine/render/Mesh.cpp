@@ -147,7 +147,8 @@ void Lathe(Builder& b, const std::vector<std::pair<float, float>>& rings, int se
     float a1 = Mathf::PI * 2.0f * static_cast<float>(s + 1) / static_cast<float>(segments);
     for (size_t r = 0; r + 1 < rings.size(); ++r) {
       Vector3 a = Ring(a0, rings[r].first, rings[r].second), bb = Ring(a1, rings[r].first, rings[r].second);
-      Vector3 c = Ring(a1, rings[r + 1].first, rings[r + 1].second), d = Ring(a0, rings[r + 1].first, rings[r + 1].second);
+      Vector3 c = Ring(a1, rings[r + 1].first, rings[r + 1].second),
+              d = Ring(a0, rings[r + 1].first, rings[r + 1].second);
       // Outward normals: the angle grows towards -z x +x, so walk the ring the other way.
       if (rings[r].first > 1e-6f) b.Tri(a, c, bb);
       if (rings[r + 1].first > 1e-6f) b.Tri(a, d, c);
@@ -169,7 +170,8 @@ void Cap(Builder& b, float radius, float y, int segments, bool up) {
   }
 }
 
-std::vector<std::pair<float, float>> SphereRings(int stacks, float radius, float y0, float y1, bool lowerHalf, bool upperHalf) {
+std::vector<std::pair<float, float>> SphereRings(int stacks, float radius, float y0, float y1, bool lowerHalf,
+                                                 bool upperHalf) {
   std::vector<std::pair<float, float>> rings;
   int from = lowerHalf ? 0 : stacks / 2;
   int to = upperHalf ? stacks : stacks / 2;
@@ -195,10 +197,11 @@ float Hash01(uint32_t x) {
 std::shared_ptr<Mesh> BuildRock(int32_t seed, bool split) {
   // An icosahedron (split once for a rock); each corner is pushed in or out by the seed's noise.
   const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-  std::vector<Vector3> p = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  std::vector<uint32_t> f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
-                             3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+  std::vector<Vector3> p = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<uint32_t> f = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                             4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                             6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
   for (Vector3& v : p) v = v / v.Magnitude();
   std::map<std::pair<uint32_t, uint32_t>, uint32_t> mid;
   auto middle = [&](uint32_t a, uint32_t b) {
@@ -234,18 +237,12 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, int32_t seed) {
   constexpr int kSegments = 12;
   Builder b;
   switch (type) {
-    case PrimitiveType::Box:
-      BoxFaces(b, 0.5f);
-      return b.Finish("Box");
-    case PrimitiveType::Wedge:
-      BoxFaces(b, -0.5f + 1e-4f);
-      return b.Finish("Wedge");
+    case PrimitiveType::Box: BoxFaces(b, 0.5f); return b.Finish("Box");
+    case PrimitiveType::Wedge: BoxFaces(b, -0.5f + 1e-4f); return b.Finish("Wedge");
     case PrimitiveType::Plane:
       b.Quad({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f});
       return b.Finish("Plane");
-    case PrimitiveType::Sphere:
-      Lathe(b, SphereRings(8, 0.5f, 0, 0, true, true), kSegments);
-      return b.Finish("Sphere");
+    case PrimitiveType::Sphere: Lathe(b, SphereRings(8, 0.5f, 0, 0, true, true), kSegments); return b.Finish("Sphere");
     case PrimitiveType::Cylinder:
       Lathe(b, {{0.5f, -0.5f}, {0.5f, 0.5f}}, kSegments);
       Cap(b, 0.5f, 0.5f, kSegments, true);
@@ -261,10 +258,8 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, int32_t seed) {
       Lathe(b, rings, kSegments);
       return b.Finish("Capsule");
     }
-    case PrimitiveType::Rock:
-      return BuildRock(seed, true);
-    case PrimitiveType::Nugget:
-      return BuildRock(seed, false);
+    case PrimitiveType::Rock: return BuildRock(seed, true);
+    case PrimitiveType::Nugget: return BuildRock(seed, false);
   }
   BoxFaces(b, 0.5f);
   return b.Finish("Box");
@@ -284,9 +279,9 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int32_t seed) {
 
 std::optional<PrimitiveType> Mesh::PrimitiveFromName(std::string_view name) {
   static constexpr std::pair<std::string_view, PrimitiveType> kNames[] = {
-      {"Box", PrimitiveType::Box},         {"Sphere", PrimitiveType::Sphere}, {"Cylinder", PrimitiveType::Cylinder},
-      {"Cone", PrimitiveType::Cone},       {"Capsule", PrimitiveType::Capsule}, {"Plane", PrimitiveType::Plane},
-      {"Wedge", PrimitiveType::Wedge},     {"Rock", PrimitiveType::Rock},     {"Nugget", PrimitiveType::Nugget}};
+      {"Box", PrimitiveType::Box},     {"Sphere", PrimitiveType::Sphere},   {"Cylinder", PrimitiveType::Cylinder},
+      {"Cone", PrimitiveType::Cone},   {"Capsule", PrimitiveType::Capsule}, {"Plane", PrimitiveType::Plane},
+      {"Wedge", PrimitiveType::Wedge}, {"Rock", PrimitiveType::Rock},       {"Nugget", PrimitiveType::Nugget}};
   for (const auto& [n, t] : kNames) {
     if (n == name) return t;
   }

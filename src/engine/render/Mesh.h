@@ -19,12 +19,12 @@ enum class PrimitiveType : int32_t {
   Box = 0,
   Sphere = 1,
   Cylinder = 2,
-  Cone = 3,      // base at y = -0.5, tip at y = 0.5
-  Capsule = 4,   // a cylinder with half-sphere ends
-  Plane = 5,     // facing +y
-  Wedge = 6,     // a ramp: full height at z = -0.5, down to the floor at z = 0.5
-  Rock = 7,      // a faceted ball displaced by seeded noise
-  Nugget = 8,    // the rock's coarse sibling (20 faces) for small things drawn by the hundred
+  Cone = 3,     // base at y = -0.5, tip at y = 0.5
+  Capsule = 4,  // a cylinder with half-sphere ends
+  Plane = 5,    // facing +y
+  Wedge = 6,    // a ramp: full height at z = -0.5, down to the floor at z = 0.5
+  Rock = 7,     // a faceted ball displaced by seeded noise
+  Nugget = 8,   // the rock's coarse sibling (20 faces) for small things drawn by the hundred
 };
 
 /// Triangles with positions, normals and texture coordinates (and optional vertex colours). The

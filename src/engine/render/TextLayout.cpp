@@ -32,7 +32,9 @@ void BreakParagraph(std::string_view paragraph, const std::vector<ShapedGlyph>& 
   std::vector<size_t> breaks = LineBreaks(paragraph, language);
   std::vector<size_t> graphemes = GraphemeBoundaries(paragraph);
   auto startsCluster = [&](size_t i) { return i == 0 || shaped[i].cluster != shaped[i - 1].cluster; };
-  auto in = [](const std::vector<size_t>& sorted, size_t v) { return std::binary_search(sorted.begin(), sorted.end(), v); };
+  auto in = [](const std::vector<size_t>& sorted, size_t v) {
+    return std::binary_search(sorted.begin(), sorted.end(), v);
+  };
   auto isSpace = [&](size_t i) { return IsSpace(paragraph, shaped[i].cluster); };
   size_t start = 0;
   while (start < n) {
@@ -99,8 +101,9 @@ TextLayout TextLayout::Build(Font& font, std::string_view utf8, int pixelSize, V
     Line line;
     line.width = runs[i].width;
     line.baseline = firstBaseline - static_cast<float>(i) * m.lineHeight;
-    float x = h == HorizontalAlign::Left ? 0.0f : h == HorizontalAlign::Right ? box.x - line.width
-                                                                              : (box.x - line.width) * 0.5f;
+    float x = h == HorizontalAlign::Left    ? 0.0f
+              : h == HorizontalAlign::Right ? box.x - line.width
+                                            : (box.x - line.width) * 0.5f;
     for (const ShapedGlyph& g : runs[i].glyphs) {
       layout.glyphs_.push_back({g.glyph, g.cluster, {x + g.xOffset, line.baseline + g.yOffset}, static_cast<int>(i)});
       x += g.advance;

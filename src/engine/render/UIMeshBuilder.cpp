@@ -13,14 +13,13 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
-
 
 Color WithAlpha(Color c, float alpha) {
   c.a *= alpha;
@@ -158,7 +157,8 @@ void UIMeshBuilder::AddImage(Image& image, float alpha, UIMesh& mesh) const {
     std::array<float, 4> us = {0.0f, b.left / sprite->size.x, 1.0f - b.right / sprite->size.x, 1.0f};
     std::array<float, 4> vs = {0.0f, b.bottom / sprite->size.y, 1.0f - b.top / sprite->size.y, 1.0f};
     for (size_t j = 0; j < 3; ++j) {
-      for (size_t i = 0; i < 3; ++i) cells.push_back({xs[i], xs[i + 1], ys[j], ys[j + 1], us[i], us[i + 1], vs[j], vs[j + 1]});
+      for (size_t i = 0; i < 3; ++i)
+        cells.push_back({xs[i], xs[i + 1], ys[j], ys[j + 1], us[i], us[i + 1], vs[j], vs[j + 1]});
     }
   } else if (type == Image::Type::Tiled && sprite->size.x > 0.0f && sprite->size.y > 0.0f) {
     const float tw = sprite->size.x / size.x, th = sprite->size.y / size.y;
@@ -213,7 +213,8 @@ void UIMeshBuilder::AddText(Text& text, float alpha, UIMesh& mesh) const {
   for (const TextLayout::Glyph& g : layout.glyphs()) {
     const AtlasGlyph* ag = atlas_->Get(*font_, g.glyph, pixelSize);
     if (!ag || ag->texels.width <= 0.0f) continue;
-    Vector2 at = c[0] + xAxis * (g.pen.x + static_cast<float>(ag->left)) + yAxis * (g.pen.y + static_cast<float>(ag->top));
+    Vector2 at =
+        c[0] + xAxis * (g.pen.x + static_cast<float>(ag->left)) + yAxis * (g.pen.y + static_cast<float>(ag->top));
     if (upright) at = {std::round(at.x), std::round(at.y)};  // whole pixels keep glyphs crisp
     Vector2 right = xAxis * ag->texels.width;
     Vector2 down = yAxis * -ag->texels.height;

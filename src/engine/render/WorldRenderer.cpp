@@ -114,10 +114,11 @@ Instance InstanceOf(const Matrix4x4& m) {
   // Inverse transpose of the upper 3 x 3: cofactors over the determinant, so a scaled object still
   // gets normals square to its faces.
   auto a = [&](int r, int c) { return m(r, c); };
-  std::array<float, 9> cof = {
-      a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1), a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2), a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0),
-      a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2), a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0), a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1),
-      a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1), a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2), a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)};
+  std::array<float, 9> cof = {a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1), a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2),
+                              a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0), a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2),
+                              a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0), a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1),
+                              a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1), a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2),
+                              a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)};
   float det = a(0, 0) * cof[0] + a(0, 1) * cof[1] + a(0, 2) * cof[2];
   float inv = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
   // cof[3 * r + c] is the cofactor of (r, c): the inverse transpose's element (r, c) times det.
@@ -233,8 +234,8 @@ struct WorldRenderer::Impl {
   Font* font = nullptr;
   bool gles = false;
   GLuint program = 0;
-  GLint viewProjLoc = -1, uvLoc = -1, modeLoc = -1, colorLoc = -1, lightDirLoc = -1, lightColorLoc = -1,
-        skyLoc = -1, groundLoc = -1, cameraLoc = -1, fogLoc = -1, fogColorLoc = -1, textureLoc = -1, texturedLoc = -1;
+  GLint viewProjLoc = -1, uvLoc = -1, modeLoc = -1, colorLoc = -1, lightDirLoc = -1, lightColorLoc = -1, skyLoc = -1,
+        groundLoc = -1, cameraLoc = -1, fogLoc = -1, fogColorLoc = -1, textureLoc = -1, texturedLoc = -1;
   GLuint instanceVbo = 0;
   GLuint dynamicVao = 0, dynamicVbo = 0;
   GLuint white = 0, softDot = 0, atlasTexture = 0;
@@ -570,11 +571,8 @@ void WorldRenderer::Impl::DrawCamera(const Camera& cam, int width, int height, G
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
-    case Camera::ClearFlags::Depth:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case Camera::ClearFlags::Nothing:
-      break;
+    case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case Camera::ClearFlags::Nothing: break;
   }
 
   Matrix4x4 vp = ViewProjection(cam, toTexture);
@@ -745,7 +743,8 @@ void WorldRenderer::Impl::DrawParticles(const Camera& cam, Vector3 /*camPos*/) {
       Vector3 c = ps->WorldPosition(p);
       float h = ps->SizeOf(p) * 0.5f;
       Color col = ps->ColorOf(p);
-      Vector3 a = c - right * h - up * h, b = c + right * h - up * h, d = c + right * h + up * h, e = c - right * h + up * h;
+      Vector3 a = c - right * h - up * h, b = c + right * h - up * h, d = c + right * h + up * h,
+              e = c - right * h + up * h;
       for (auto [pos, uv] : {std::pair{a, Vector2{0, 0}}, std::pair{b, Vector2{1, 0}}, std::pair{d, Vector2{1, 1}},
                              std::pair{a, Vector2{0, 0}}, std::pair{d, Vector2{1, 1}}, std::pair{e, Vector2{0, 1}}}) {
         dynamicVerts.push_back({pos, Vector3::Up(), uv, col});
@@ -767,7 +766,8 @@ void WorldRenderer::Impl::DrawLabels(const Camera& cam, Vector3 camPos) {
   };
   std::vector<Label> labels;
   for (const TextMesh* t : RenderList<TextMesh>::items()) {
-    if (!t->text().empty() && Visible(cam, *t)) labels.push_back({Vector3::Distance(t->transform()->position(), camPos), t});
+    if (!t->text().empty() && Visible(cam, *t))
+      labels.push_back({Vector3::Distance(t->transform()->position(), camPos), t});
   }
   if (labels.empty()) return;
   std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.distance > b.distance; });

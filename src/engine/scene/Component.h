@@ -64,9 +64,12 @@ class Component : public Object {
   /// Set the name TypeName reports for a type (the template registry names each type it registers).
   static void SetTypeName(const std::type_info& type, std::string name);
 
-  template <typename T> T* GetComponent() const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> T* GetComponentInParent() const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
 
   /// Routines: tasks owned by this component, resumed by the engine after each frame's Updates
   /// (see engine/async/Task.h and Wait.h). A routine is stopped, its coroutine frames destroyed and
@@ -135,7 +138,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool live_ = false;  // OnEnable ran and OnDisable has not since
+  bool live_ = false;         // OnEnable ran and OnDisable has not since
   bool hasRoutines_ = false;  // a routine was started: the scene stops them on destroy and deactivation
   // Positions in the scene's per-frame lists, -1 when absent.
   int32_t updateSlot_ = -1;

@@ -95,8 +95,8 @@ void Engine::Step(double realDelta) {
   if (shutDown_) return;
   if (!(realDelta >= 0.0)) realDelta = 0.0;  // a clock that stepped back, or NaN
   time_.unscaledDeltaTime = static_cast<float>(realDelta);
-  time_.deltaTime = static_cast<float>(std::min(realDelta, static_cast<double>(time_.maximumDeltaTime))) *
-                    time_.timeScale;
+  time_.deltaTime =
+      static_cast<float>(std::min(realDelta, static_cast<double>(time_.maximumDeltaTime))) * time_.timeScale;
   time_.time += time_.deltaTime;
   time_.unscaledTime += realDelta;
   time_.realtimeSinceStartup = clock_->Seconds() - startClock_;

@@ -62,7 +62,8 @@ void GameObject::CollectInChildren(bool includeInactive, ComponentMatch match, s
 }
 
 Component* GameObject::FindInParents(ComponentMatch match) const {
-  for (const GameObject* go = this; go; go = go->transform_->parent() ? go->transform_->parent()->gameObject() : nullptr) {
+  for (const GameObject* go = this; go;
+       go = go->transform_->parent() ? go->transform_->parent()->gameObject() : nullptr) {
     if (go->IsDestroyed()) continue;
     for (const auto& c : go->components_) {
       if (!c->IsDestroyed() && match(c.get())) return c.get();

@@ -50,13 +50,18 @@ class GameObject final : public Object {
   /// Attach an already made component (used by the template loader); hooks as for AddComponent.
   Component* AddComponent(std::unique_ptr<Component> component, uint8_t hooks);
 
-  template <typename T> T* GetComponent() const;
-  template <typename T> std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
   /// First T on this object or its descendants, pre-order; skips inactive objects unless asked.
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   /// First T on this object or its ancestors.
-  template <typename T> T* GetComponentInParent() const;
+  template <typename T>
+  T* GetComponentInParent() const;
 
   /// The components in order; the Transform is always first.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -129,16 +134,16 @@ std::vector<T*> GameObject::GetComponents() const {
 template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   std::vector<Component*> found;
-  CollectInChildren(includeInactive, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
-                    found, true);
+  CollectInChildren(
+      includeInactive, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, found, true);
   return found.empty() ? nullptr : static_cast<T*>(found.front());
 }
 
 template <typename T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<Component*> found;
-  CollectInChildren(includeInactive, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
-                    found, false);
+  CollectInChildren(
+      includeInactive, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, found, false);
   std::vector<T*> out;
   out.reserve(found.size());
   for (Component* c : found) out.push_back(static_cast<T*>(c));

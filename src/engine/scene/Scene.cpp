@@ -329,7 +329,8 @@ std::vector<std::string> Scene::Validate() const {
       faults.push_back(fmt::format("object slot {} is empty", i));
       continue;
     }
-    if (go->sceneIndex_ != i) faults.push_back(fmt::format("'{}' sits in slot {} but names slot {}", go->name(), i, go->sceneIndex_));
+    if (go->sceneIndex_ != i)
+      faults.push_back(fmt::format("'{}' sits in slot {} but names slot {}", go->name(), i, go->sceneIndex_));
     if (go->scene_ != this) faults.push_back(fmt::format("'{}' names another scene", go->name()));
   }
   auto checkList = [&](const FrameList& list, int32_t Component::*slot, const char* name) {

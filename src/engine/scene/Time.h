@@ -9,11 +9,11 @@ struct TimeState {
   float deltaTime = 0.0f;          // game time of this frame (scaled, clamped)
   float unscaledDeltaTime = 0.0f;  // real time of this frame
   float timeScale = 1.0f;
-  float fixedDeltaTime = 0.02f;    // 50 Hz
+  float fixedDeltaTime = 0.02f;  // 50 Hz
   float maximumDeltaTime = 1.0f / 3.0f;
-  double time = 0.0;               // game time since start
-  double unscaledTime = 0.0;       // real time since start, by frames
-  double fixedTime = 0.0;          // game time of the last fixed step
+  double time = 0.0;          // game time since start
+  double unscaledTime = 0.0;  // real time since start, by frames
+  double fixedTime = 0.0;     // game time of the last fixed step
   double realtimeSinceStartup = 0.0;
   int64_t frameCount = 0;
   bool inFixedStep = false;

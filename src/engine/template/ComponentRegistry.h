@@ -51,7 +51,7 @@ class ComponentRegistry {
   /// Register T with the fields of its `static void RegisterFields(FieldRegistry<T>&)`, if it has one.
   template <typename T>
   static const ComponentType& Register(std::string name) {
-    if constexpr (requires(FieldRegistry<T> & f) { T::RegisterFields(f); }) {
+    if constexpr (requires(FieldRegistry<T>& f) { T::RegisterFields(f); }) {
       return Register<T>(std::move(name), &T::RegisterFields);
     } else {
       return Register<T>(std::move(name), nullptr);

@@ -85,7 +85,8 @@ struct FieldElement<Color> : PlainFieldElement<Color, FieldKind::Color> {};
 
 /// 64-bit integers (int64_t, long long).
 template <typename V>
-requires(std::is_integral_v<V>&& std::is_signed_v<V> && sizeof(V) == 8) struct FieldElement<V> {
+  requires(std::is_integral_v<V> && std::is_signed_v<V> && sizeof(V) == 8)
+struct FieldElement<V> {
   static constexpr bool supported = true;
   static constexpr FieldKind kind = FieldKind::Int64;
   using Stored = int64_t;
@@ -95,7 +96,7 @@ requires(std::is_integral_v<V>&& std::is_signed_v<V> && sizeof(V) == 8) struct F
 
 /// Enums of any underlying type, by number.
 template <typename V>
-requires std::is_enum_v<V>
+  requires std::is_enum_v<V>
 struct FieldElement<V> {
   using Underlying = std::underlying_type_t<V>;
   static constexpr bool supported = true;
@@ -118,7 +119,8 @@ constexpr FieldKind RefKindOf() {
 
 /// Ref<GameObject>, Ref<Transform> and Ref<AnyComponent>.
 template <typename T>
-requires(std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) struct FieldElement<Ref<T>> {
+  requires(std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>)
+struct FieldElement<Ref<T>> {
   static constexpr bool supported = true;
   static constexpr FieldKind kind = RefKindOf<T>();
   using Stored = RefValue;
@@ -226,7 +228,8 @@ class FieldRegistry {
  public:
   /// Register a data member of T (or of a base of T) under a name.
   template <typename C, typename V>
-  requires std::is_base_of_v<C, T> FieldRegistry& Field(std::string name, V C::*member) {
+    requires std::is_base_of_v<C, T>
+  FieldRegistry& Field(std::string name, V C::*member) {
     using Traits = detail::FieldTraits<V>;
     static_assert(Traits::supported,
                   "field type not supported by templates: use int32_t, int64_t, float, double, bool, std::string, "

@@ -1,7 +1,5 @@
 // Capturing live objects as a template, and cloning them through one.
 
-#include "engine/template/Template.h"
-
 #include <fmt/format.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/Template.h"
 #include "engine/template/TemplateInternal.h"
 
 namespace engine {

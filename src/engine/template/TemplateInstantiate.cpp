@@ -1,7 +1,5 @@
 // Instantiating a template: its nodes made into game objects, references resolved among them.
 
-#include "engine/template/Template.h"
-
 #include <fmt/format.h>
 
 #include <unordered_map>
@@ -10,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/Template.h"
 
 namespace engine {
 
@@ -26,12 +25,9 @@ class InstanceRefs final : public RefResolver {
     GameObject* go = objects_[static_cast<size_t>(ref.node)];
     if (!go) return nullptr;  // the root of a scene template
     switch (kind) {
-      case FieldKind::ObjectRef:
-        return go;
-      case FieldKind::TransformRef:
-        return go->transform();
-      default:
-        return ref.component >= 0 ? components_[static_cast<size_t>(ref.component)] : nullptr;
+      case FieldKind::ObjectRef: return go;
+      case FieldKind::TransformRef: return go->transform();
+      default: return ref.component >= 0 ? components_[static_cast<size_t>(ref.component)] : nullptr;
     }
   }
 
@@ -109,8 +105,7 @@ std::vector<GameObject*> Template::Build(Scene& scene, bool sceneRoots) const {
       const TemplateNode& node = nodes_[static_cast<size_t>(site.node)];
       const TemplateField& f =
           node.components[static_cast<size_t>(site.component)].fields[static_cast<size_t>(site.field)];
-      Component* target =
-          components[static_cast<size_t>(node.firstComponent) + static_cast<size_t>(site.component)];
+      Component* target = components[static_cast<size_t>(node.firstComponent) + static_cast<size_t>(site.component)];
       f.field->accessor->Set(*target, f.value, &refs);
     }
   } catch (...) {

@@ -1,8 +1,6 @@
 // Reading a template from JSON: every value checked against its field, every error placed by
 // node, component and field.
 
-#include "engine/template/Template.h"
-
 #include <fmt/format.h>
 
 #include <array>
@@ -16,6 +14,7 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/JsonText.h"
+#include "engine/template/Template.h"
 #include "engine/template/TemplateInternal.h"
 
 namespace engine {
@@ -37,21 +36,16 @@ class ValueError : public std::runtime_error {
 
 std::string Describe(const json& j) {
   switch (j.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return j.get<bool>() ? "true" : "false";
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return j.get<bool>() ? "true" : "false";
     case json::value_t::string: {
       std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
       if (s.size() > 42) s = s.substr(0, 40) + "...\"";
       return "a string (" + s + ")";
     }
-    case json::value_t::array:
-      return "an array of " + std::to_string(j.size());
-    case json::value_t::object:
-      return "an object";
-    default:
-      return j.dump();  // a number
+    case json::value_t::array: return "an array of " + std::to_string(j.size());
+    case json::value_t::object: return "an object";
+    default: return j.dump();  // a number
   }
 }
 
@@ -155,8 +149,7 @@ FieldValue ReadValue(const FieldInfo& f, const json& j, std::vector<RefPath>& re
     case FieldKind::Enum:
       return ReadScalarOrList<int64_t>(
           f, j, [&](const json& e, int32_t) { return ReadInteger(e, f.minInt, f.maxInt, "an enum"); });
-    case FieldKind::Float:
-      return ReadScalarOrList<float>(f, j, [](const json& e, int32_t) { return ReadFloat(e); });
+    case FieldKind::Float: return ReadScalarOrList<float>(f, j, [](const json& e, int32_t) { return ReadFloat(e); });
     case FieldKind::Double:
       return ReadScalarOrList<double>(f, j, [](const json& e, int32_t) { return ReadNumber(e, "double"); });
     case FieldKind::Bool:
@@ -173,8 +166,7 @@ FieldValue ReadValue(const FieldInfo& f, const json& j, std::vector<RefPath>& re
       return ReadScalarOrList<Vector2>(f, j, [](const json& e, int32_t) { return ReadVector2(e); });
     case FieldKind::Vector3:
       return ReadScalarOrList<Vector3>(f, j, [](const json& e, int32_t) { return ReadVector3(e); });
-    case FieldKind::Color:
-      return ReadScalarOrList<Color>(f, j, [](const json& e, int32_t) { return ReadColor(e); });
+    case FieldKind::Color: return ReadScalarOrList<Color>(f, j, [](const json& e, int32_t) { return ReadColor(e); });
     case FieldKind::ObjectRef:
     case FieldKind::TransformRef:
     case FieldKind::ComponentRef:

@@ -1,12 +1,11 @@
 // Writing a template as JSON, floats in their shortest form and defaults left out.
 
-#include "engine/template/Template.h"
-
 #include <array>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
+#include "engine/template/Template.h"
 #include "engine/template/TemplateInternal.h"
 
 namespace engine {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
-constexpr float kElastic = 2.0f * Mathf::PI / 3.0f;     // period 0.3
+constexpr float kElastic = 2.0f * Mathf::PI / 3.0f;       // period 0.3
 constexpr float kElasticInOut = 2.0f * Mathf::PI / 4.5f;  // period 0.45
 
 float OutBounce(float t) {
@@ -27,9 +27,7 @@ float OutBounce(float t) {
   return n * t * t + 0.984375f;
 }
 
-float InOut(float (*in)(float), float t) {
-  return t < 0.5f ? in(2.0f * t) * 0.5f : 1.0f - in(2.0f - 2.0f * t) * 0.5f;
-}
+float InOut(float (*in)(float), float t) { return t < 0.5f ? in(2.0f * t) * 0.5f : 1.0f - in(2.0f - 2.0f * t) * 0.5f; }
 
 float InQuad(float t) { return t * t; }
 float InCubic(float t) { return t * t * t; }

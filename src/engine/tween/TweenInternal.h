@@ -56,15 +56,15 @@ struct TweenManager::Node {
   bool ignoreTimeScale = false;
   bool completeEvenIfTargetDies = false;
   bool completing = false;  // Kill(true) is jumping it to its end
-  bool fresh = true;  // sequences: the next pass starts a cycle (entries at its very start count)
+  bool fresh = true;        // sequences: the next pass starts a cycle (entries at its very start count)
   uint32_t parent = tween_detail::kNone;
   int loops = 1;
   int64_t cycle = 0;  // sequences: the cycle being played
   ObjectId target;
   float delay = 0.0f;
   double duration = 0.0;
-  double elapsed = 0.0;   // top level: time since it began, delay included
-  double position = 0.0;  // sequences: timeline position reached
+  double elapsed = 0.0;    // top level: time since it began, delay included
+  double position = 0.0;   // sequences: timeline position reached
   double lastStart = 0.0;  // sequences: start of the entry added last (Join)
   std::unique_ptr<TweenManager::Value> value;
   std::function<void()> onUpdate;

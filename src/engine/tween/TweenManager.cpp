@@ -82,7 +82,6 @@ void TweenManager::Unindex(uint32_t index, ObjectId target) {
   if (list.empty()) byTarget_.erase(it);
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Control
 

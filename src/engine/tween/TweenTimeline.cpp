@@ -1,8 +1,6 @@
 // The tween timeline: sequences, and playing tweens and sequences forward, through their loops
 // and to their ends.
 
-#include "engine/tween/TweenInternal.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,6 +10,7 @@
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenInternal.h"
 
 namespace engine {
 
@@ -24,7 +23,8 @@ constexpr double kEpsilon = 1e-9;
 
 std::string TargetText(ObjectId target) {
   Object* o = ObjectTable::Resolve(target);
-  if (auto* c = dynamic_cast<Component*>(o)) return " of '" + (c->gameObject() ? c->gameObject()->GetPath() : "?") + "'";
+  if (auto* c = dynamic_cast<Component*>(o))
+    return " of '" + (c->gameObject() ? c->gameObject()->GetPath() : "?") + "'";
   if (auto* g = dynamic_cast<GameObject*>(o)) return " of '" + g->GetPath() + "'";
   return target.IsNull() ? std::string() : std::string(" of a destroyed object");
 }

@@ -1,8 +1,6 @@
 // Tween values: what a tween changes (a transform's position, scale or rotation, a shake, a
 // value through a getter and setter), and the calls that create a tween of each.
 
-#include "engine/tween/TweenInternal.h"
-
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenInternal.h"
 
 namespace engine {
 
@@ -207,7 +206,8 @@ class FadeValue final : public TweenManager::Value {
 
 class FloatValue final : public TweenManager::Value {
  public:
-  FloatValue(float from, float to, std::function<void(float)> onValue) : from_(from), to_(to), onValue_(std::move(onValue)) {}
+  FloatValue(float from, float to, std::function<void(float)> onValue)
+      : from_(from), to_(to), onValue_(std::move(onValue)) {}
   void Startup(bool relative) override {
     if (relative) to_ += from_;
   }
@@ -253,8 +253,8 @@ Tween TweenManager::Rotate(Ref<Transform> target, Vector3 eulerTo, float duratio
 Tween TweenManager::LocalRotate(Ref<Transform> target, Vector3 eulerTo, float duration, RotateMode mode) {
   return Make(std::make_unique<RotateValue>(target, true, eulerTo, mode), target.Id(), duration, kDefaultEase);
 }
-Tween TweenManager::ShakePosition(Ref<Transform> target, float duration, Vector3 strength, int vibrato, float randomness,
-                                  bool snapping, bool fadeOut) {
+Tween TweenManager::ShakePosition(Ref<Transform> target, float duration, Vector3 strength, int vibrato,
+                                  float randomness, bool snapping, bool fadeOut) {
   return Make(std::make_unique<ShakeValue>(target, duration, strength, vibrato, randomness, snapping, fadeOut),
               target.Id(), duration, Ease::Linear);
 }

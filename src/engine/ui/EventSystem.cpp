@@ -82,7 +82,9 @@ void Collect(Transform* t, bool blocks, Vector2 point, Camera* camera, Canvas* c
 
 }  // namespace
 
-void EventSystem::RegisterFields(FieldRegistry<EventSystem>& f) { f.Field("dragThreshold", &EventSystem::dragThreshold_); }
+void EventSystem::RegisterFields(FieldRegistry<EventSystem>& f) {
+  f.Field("dragThreshold", &EventSystem::dragThreshold_);
+}
 
 EventSystem* EventSystem::current() {
   auto& s = Systems();

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 

@@ -111,9 +111,7 @@ void InputField::OnKey(UIKey key) {
       break;
     }
     case UIKey::Return:
-    case UIKey::Escape:
-      DeactivateInputField();
-      break;
+    case UIKey::Escape: DeactivateInputField(); break;
   }
 }
 

@@ -16,10 +16,7 @@ namespace engine {
 /// typed text is appended and Backspace removes the last character; Return or Escape, or selecting
 /// anything else, ends the edit and runs the end-of-edit listeners with the text. The label in
 /// `textComponent` shows the text.
-class InputField : public Selectable,
-                   public ISelectHandler,
-                   public IDeselectHandler,
-                   public IKeyboardHandler {
+class InputField : public Selectable, public ISelectHandler, public IDeselectHandler, public IKeyboardHandler {
  public:
   static void RegisterFields(FieldRegistry<InputField>& f);
 

@@ -111,8 +111,8 @@ void Joystick::OnPointerDown(PointerEventData& data) {
   }
   if (bg && followPress_) {
     // Put the background's pivot under the press point, in its parent's space.
-    RectTransform* parent = bg->transform()->parent() ? bg->transform()->parent()->gameObject()->GetComponent<RectTransform>()
-                                                      : nullptr;
+    RectTransform* parent =
+        bg->transform()->parent() ? bg->transform()->parent()->gameObject()->GetComponent<RectTransform>() : nullptr;
     Vector3 world;
     if (parent && RectTransformUtility::ScreenPointToWorldPointInRectangle(*parent, data.position,
                                                                            data.pressEventCamera(), world)) {

@@ -1,13 +1,13 @@
 #include "engine/ui/RectTransformUtility.h"
 
+#include <cmath>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-
-#include <cmath>
-#include <vector>
 
 namespace engine {
 namespace {

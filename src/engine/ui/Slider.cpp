@@ -88,7 +88,10 @@ void Slider::UpdateVisuals() {
   bool reverse = direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
   int axis = direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
   auto along = [axis](Vector2 v, float value) {
-    if (axis == 0) v.x = value; else v.y = value;
+    if (axis == 0)
+      v.x = value;
+    else
+      v.y = value;
     return v;
   };
   if (RectTransform* fill = fillRect_.Get()) {

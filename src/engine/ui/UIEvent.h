@@ -34,7 +34,9 @@ class UIEvent {
 
   ListenerId AddListener(Listener fn) { return Add(ObjectId{}, std::move(fn)); }
   /// A listener that lives as long as its owner.
-  ListenerId AddListener(const Object* owner, Listener fn) { return Add(owner ? owner->Id() : ObjectId{}, std::move(fn)); }
+  ListenerId AddListener(const Object* owner, Listener fn) {
+    return Add(owner ? owner->Id() : ObjectId{}, std::move(fn));
+  }
   /// Remove one listener; false when it was not there.
   bool RemoveListener(ListenerId id) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {

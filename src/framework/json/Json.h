@@ -227,11 +227,8 @@ void Json::WriteValue(JsonWriter& w, const T& value) {
     JsonBinding<T>::Write(w, value);
   } else if constexpr (JsonFieldRecord<T>) {
     w.BeginObject();
-    std::apply(
-        [&](const auto&... field) {
-          ((w.Key(field.name), WriteValue(w, value.*(field.member))), ...);
-        },
-        FieldsOf<T>());
+    std::apply([&](const auto&... field) { ((w.Key(field.name), WriteValue(w, value.*(field.member))), ...); },
+               FieldsOf<T>());
     w.EndObject();
   } else {
     static_assert(sizeof(T) == 0, "this type has no JSON binding: give it JsonFields() or a JsonBinding");

@@ -10,8 +10,8 @@ engine::Task<engine::AssetHandle> PackageClipLoader::LoadAsync(std::string packa
   engine::AssetPackage* pkg =
       package.empty() ? engine::AssetManager::defaultPackage() : engine::AssetManager::TryGetPackage(package);
   if (!pkg) {
-    co_return engine::AssetHandle::Failed(
-        location, package.empty() ? "there is no default asset package" : "there is no asset package '" + package + "'");
+    co_return engine::AssetHandle::Failed(location, package.empty() ? "there is no default asset package"
+                                                                    : "there is no asset package '" + package + "'");
   }
   co_return co_await pkg->LoadAssetAsync(std::move(location));
 }

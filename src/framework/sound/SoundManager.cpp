@@ -201,7 +201,7 @@ bool SoundManager::IsCached(const std::string& package, const std::string& clipN
 }
 
 engine::Task<std::shared_ptr<const engine::AudioClip>> SoundManager::GetAudioClipByName(std::string package,
-                                                                                      std::string clipName) {
+                                                                                        std::string clipName) {
   const std::string key = package + "_" + clipName;
   if (auto it = audioClipDic.find(key); it != audioClipDic.end()) co_return it->second;
   engine::AssetHandle handle;

@@ -104,8 +104,7 @@ class SoundManager : public Singleton<SoundManager> {
 
  private:
   engine::Task<> PlayLoopOrOnce(std::string clipName, bool loop);
-  engine::Task<std::shared_ptr<const engine::AudioClip>> GetAudioClipByName(std::string package,
-                                                                            std::string clipName);
+  engine::Task<std::shared_ptr<const engine::AudioClip>> GetAudioClipByName(std::string package, std::string clipName);
   engine::AudioSource& MainSource() const;
   /// Stop and destroy the stored loop of a clip (when its source still exists) and forget it.
   void DropLoop(const std::string& clipName);

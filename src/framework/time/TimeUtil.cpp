@@ -20,8 +20,7 @@ constexpr double kMaxSpanMs = 922337203685477.0;
 constexpr int64_t kMinUnixMs = -62135596800000LL;
 constexpr int64_t kMaxUnixMs = 253402300799999LL;
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 int64_t Day(int64_t seconds) { return seconds / kSecondsPerDay; }  // truncated toward zero
@@ -40,8 +39,7 @@ struct Parts {
 };
 
 Parts Split(int64_t ms) {
-  return Parts{ms / kMsPerDay,          (ms / 3600000) % 24, (ms / 60000) % 60, (ms / 1000) % 60,
-               ms / 3600000,            ms / 60000};
+  return Parts{ms / kMsPerDay, (ms / 3600000) % 24, (ms / 60000) % 60, (ms / 1000) % 60, ms / 3600000, ms / 60000};
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -108,9 +106,7 @@ int32_t TimeUtil::DifferDays(int64_t lastTime, int64_t currentTime) {
   return static_cast<int32_t>(d);
 }
 
-bool TimeUtil::DifferFourDays(int64_t lastTime, int64_t currentTime) {
-  return Day(currentTime) - Day(lastTime) == 4;
-}
+bool TimeUtil::DifferFourDays(int64_t lastTime, int64_t currentTime) { return Day(currentTime) - Day(lastTime) == 4; }
 
 std::string TimeUtil::GetTimeStrFromSeconds(double time) {
   Parts p = Split(DurationMs(time, 1000.0));
@@ -167,8 +163,8 @@ std::string TimeUtil::FormatDate2(int64_t seconds) {
 
 std::string TimeUtil::GetCurrentTimeString() {
   DateTime t = Calendar(GetCurrentUTCMilliSeconds());
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", t.year, t.month, t.day, t.hour, t.minute,
-                     t.second, t.millisecond);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", t.year, t.month, t.day, t.hour, t.minute, t.second,
+                     t.millisecond);
 }
 
 std::string TimeUtil::FormatChatTime(int64_t seconds) {

@@ -145,15 +145,12 @@ engine::Task<std::shared_ptr<const engine::TemplateAsset>> UIManager::LoadTempla
   }
   auto tmpl = handle.Share<engine::TemplateAsset>();
   if (!tmpl) {
-    throw std::runtime_error(handle.isFailed() ? handle.error()
-                                               : fmt::format("no scene template at '{}'", conf.Path));
+    throw std::runtime_error(handle.isFailed() ? handle.error() : fmt::format("no scene template at '{}'", conf.Path));
   }
   co_return tmpl;
 }
 
-void UIManager::RemoveEntry(const std::shared_ptr<ViewInfo>& info) {
-  std::erase(showingList, info);
-}
+void UIManager::RemoveEntry(const std::shared_ptr<ViewInfo>& info) { std::erase(showingList, info); }
 
 engine::Task<> UIManager::OpenUI(std::string viewId, ViewType viewType, std::optional<ViewContextData> contextData) {
   auto row = viewPathDic.find(viewId);

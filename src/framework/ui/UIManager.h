@@ -33,8 +33,8 @@ class ViewBase;
 /// built-in folder, otherwise asynchronously from the default or the named asset package (resumed
 /// in the frame's routine step). A loaded screen goes under its layer parent ("UI/Layer",
 /// "UI/Panel", "UI/PopUp"), fills it, is shown through its ViewBase, its buttons (also those
-/// inactive then, which the screen shows later) get the click sound and a 20 ms vibration, and its page view is logged ("game_basic": "type"
-/// "page_view", "page_id", "from_id" = page id of the entry second to last in the list or 0,
+/// inactive then, which the screen shows later) get the click sound and a 20 ms vibration, and its page view is logged
+/// ("game_basic": "type" "page_view", "page_id", "from_id" = page id of the entry second to last in the list or 0,
 /// "dur" = milliseconds since the request).
 ///
 /// A request that fails (no template, no ViewBase on it, or ShowView failing) leaves no entry and

@@ -19,7 +19,8 @@ struct ViewConf {
   ViewConf() = default;
   /// A row of the default asset package.
   ViewConf(int32_t id_, std::string path) : Path(std::move(path)), id(id_) {}
-  ViewConf(int32_t id_, std::string pack, std::string path) : Package(std::move(pack)), Path(std::move(path)), id(id_) {}
+  ViewConf(int32_t id_, std::string pack, std::string path)
+      : Package(std::move(pack)), Path(std::move(path)), id(id_) {}
 
   bool operator==(const ViewConf&) const = default;
 };

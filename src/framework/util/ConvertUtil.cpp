@@ -132,7 +132,8 @@ size_t IndexOfIgnoreCase(const std::u16string& text, char16_t c, size_t start) {
 }
 
 void RemoveAll(std::u16string& word, const std::u16string& part) {
-  for (size_t pos = word.find(part); pos != std::u16string::npos; pos = word.find(part, pos)) word.erase(pos, part.size());
+  for (size_t pos = word.find(part); pos != std::u16string::npos; pos = word.find(part, pos))
+    word.erase(pos, part.size());
 }
 
 }  // namespace

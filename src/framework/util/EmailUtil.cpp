@@ -64,8 +64,7 @@ bool EmailUtil::IsValidEmail(std::string_view email) {
     text = text.substr(0, atPos + 1) + *ascii;
   }
   // [^@\s] with \s as above.
-  static const RE2 kShape(
-      R"(^[^@\t-\r \x{85}\p{Z}]+@[^@\t-\r \x{85}\p{Z}]+\.[^@\t-\r \x{85}\p{Z}]+$)");
+  static const RE2 kShape(R"(^[^@\t-\r \x{85}\p{Z}]+@[^@\t-\r \x{85}\p{Z}]+\.[^@\t-\r \x{85}\p{Z}]+$)");
   return RE2::FullMatch(text, kShape);
 }
 

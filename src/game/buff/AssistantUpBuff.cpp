@@ -8,7 +8,6 @@
 
 namespace game {
 
-
 AssistantUpBuff::AssistantUpBuff(std::string id, int64_t durationMs)
     : TimedEffectBuff(std::move(id), BuffType::AssistantUp, durationMs, true, "AssistantUpBuff") {}
 

@@ -10,6 +10,8 @@ namespace game {
 CollectRangeUpBuff::CollectRangeUpBuff(std::string id, int64_t durationMs)
     : TimedEffectBuff(std::move(id), BuffType::CollectRangeUp, durationMs, true, "CollectRangeUpBuff") {}
 
-void CollectRangeUpBuff::Refresh(bool /*attached*/) { if (PlayerCar* car = Car()) car->UpdateCollectRange(); }
+void CollectRangeUpBuff::Refresh(bool /*attached*/) {
+  if (PlayerCar* car = Car()) car->UpdateCollectRange();
+}
 
 }  // namespace game

@@ -10,6 +10,8 @@ namespace game {
 PlayerSpeedUpBuff::PlayerSpeedUpBuff(std::string id, int64_t durationMs)
     : TimedEffectBuff(std::move(id), BuffType::PlayerSpeedUp, durationMs, true, "PlayerSpeedUpBuff") {}
 
-void PlayerSpeedUpBuff::Refresh(bool /*attached*/) { if (PlayerCtrl* worker = Worker()) worker->UpdateSpeed(); }
+void PlayerSpeedUpBuff::Refresh(bool /*attached*/) {
+  if (PlayerCtrl* worker = Worker()) worker->UpdateSpeed();
+}
 
 }  // namespace game

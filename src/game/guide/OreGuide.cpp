@@ -67,17 +67,16 @@ void Ore::CheckGuide2() {
   UIGuideCtrl* screenGuide = game.uiGuideCtrl.Get();
   if (!screenGuide || !hud->btn_crystal) return;
   const engine::Ref<engine::Transform> button(hud->btn_crystal->transform());
-  screenGuide->ShowGuide(
-      button, engine::Ref<engine::Transform>(hud->transform()), GuideFingerType::RightUp, false,
-      [button] {
-        GameModel& g = Models().Game();
-        g.LogGuideEnd(19002);
-        Models().Storage().addGuideSpecialStep(19002);
-        if (UIGuideCtrl* ui = g.uiGuideCtrl.Get()) ui->StopGuide(button);
-        g.LogGuideStart(19003, 2);
-        g.guideDestoryOreNum = guide::Count(19003);
-      },
-      {0.0f, 0.0f});
+  screenGuide->ShowGuide(button, engine::Ref<engine::Transform>(hud->transform()), GuideFingerType::RightUp, false,
+                         [button] {
+                           GameModel& g = Models().Game();
+                           g.LogGuideEnd(19002);
+                           Models().Storage().addGuideSpecialStep(19002);
+                           if (UIGuideCtrl* ui = g.uiGuideCtrl.Get()) ui->StopGuide(button);
+                           g.LogGuideStart(19003, 2);
+                           g.guideDestoryOreNum = guide::Count(19003);
+                         },
+                         {0.0f, 0.0f});
 }
 
 }  // namespace game

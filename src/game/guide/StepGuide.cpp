@@ -1,10 +1,10 @@
 #include "game/guide/StepGuide.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include <fmt/format.h>
 
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
@@ -145,16 +145,16 @@ void GuideMask::AddTo(engine::UIMesh& mesh, float alpha) const {
       const engine::Vector3 w = own->LocalToWorld({x, y, 0.0f});
       return engine::Vector2{w.x, w.y};
     };
-    mesh.AddQuad({at(q.xMin(), q.yMin()), at(q.xMin(), q.yMax()), at(q.xMax(), q.yMax()), at(q.xMax(), q.yMin())},
-                 kUV, tint, engine::UISource::White);
+    mesh.AddQuad({at(q.xMin(), q.yMin()), at(q.xMin(), q.yMax()), at(q.xMax(), q.yMax()), at(q.xMax(), q.yMin())}, kUV,
+                 tint, engine::UISource::White);
   }
 }
 
 void GuideMask::OnPointerClick(engine::PointerEventData& data) {
   engine::RectTransform* own = rectTransform();
   engine::Vector2 local{};
-  const bool placed = own && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                                 *own, data.position, EventCamera(this), local);
+  const bool placed = own && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*own, data.position,
+                                                                                              EventCamera(this), local);
   if (!placed || !InHole(local)) {
     if (onMaskClick) onMaskClick(data);
     return;

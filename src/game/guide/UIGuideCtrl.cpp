@@ -40,8 +40,7 @@ void UIGuideCtrl::OnViewAwake() {
 }
 
 void UIGuideCtrl::ShowWeakGuide(engine::Ref<engine::Transform> targetUI, engine::Ref<engine::Transform> parent,
-                                GuideFingerType fingerType, std::function<void()> onComplete,
-                                engine::Vector2 offset) {
+                                GuideFingerType fingerType, std::function<void()> onComplete, engine::Vector2 offset) {
   if (!targetUI || !hand) return;
   if (activeGuides.count(targetUI)) StopGuide(targetUI);
   engine::GameObject* clone = engine::Instantiate(*hand);
@@ -52,7 +51,8 @@ void UIGuideCtrl::ShowWeakGuide(engine::Ref<engine::Transform> targetUI, engine:
       finger->gameObject()->SetActive(static_cast<int>(fingerType) == i + 1);
   }
   // The hand's pictures never catch a touch: a tap under the hand reaches the button.
-  for (engine::Graphic* picture : clone->GetComponentsInChildren<engine::Graphic>(true)) picture->SetRaycastTarget(false);
+  for (engine::Graphic* picture : clone->GetComponentsInChildren<engine::Graphic>(true))
+    picture->SetRaycastTarget(false);
   clone->transform()->SetPosition(targetUI->position() + targetUI->TransformDirection({offset.x, offset.y, 0.0f}));
   clone->transform()->SetLocalScale({1, 1, 1});
   if (auto* tweens = engine::TweenManager::Current()) {
@@ -62,7 +62,8 @@ void UIGuideCtrl::ShowWeakGuide(engine::Ref<engine::Transform> targetUI, engine:
   }
   GuideItem item{targetUI, clone, targetUI->GetComponent<engine::Button>(), std::move(onComplete), 0};
   if (item.targetButton) {
-    item.clickListener = item.targetButton->onClick().AddListener(this, [this, targetUI] { OnTargetClicked(targetUI); });
+    item.clickListener =
+        item.targetButton->onClick().AddListener(this, [this, targetUI] { OnTargetClicked(targetUI); });
   } else {
     engine::Log::Warning("WeakGuide: Target {} is not a Button!", targetUI->name());
   }

@@ -76,11 +76,12 @@ class UIGuideCtrl : public framework::ViewBase {
   /// target replaces the old hand, its action and its listener. A target without a button gets a
   /// hand that only StopGuide removes.
   virtual void ShowWeakGuide(engine::Ref<engine::Transform> targetUI, engine::Ref<engine::Transform> parent,
-                     GuideFingerType fingerType, std::function<void()> onComplete, engine::Vector2 offset);
+                             GuideFingerType fingerType, std::function<void()> onComplete, engine::Vector2 offset);
   /// A hand as ShowWeakGuide; a strong guide also raises the blocking mask around the target, a
   /// weak one lowers it.
-  virtual void ShowGuide(engine::Ref<engine::Transform> targetUI, engine::Ref<engine::Transform> parent, GuideFingerType fingerType,
-                 bool isStrong, std::function<void()> onComplete, engine::Vector2 offset);
+  virtual void ShowGuide(engine::Ref<engine::Transform> targetUI, engine::Ref<engine::Transform> parent,
+                         GuideFingerType fingerType, bool isStrong, std::function<void()> onComplete,
+                         engine::Vector2 offset);
   /// Remove the hand on `targetUI` with its click hook, and lower the mask; nothing when it has none.
   virtual void StopGuide(engine::Ref<engine::Transform> targetUI);
   virtual void StopAllGuides();

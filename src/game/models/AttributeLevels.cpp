@@ -92,12 +92,16 @@ constexpr Family kFamilies[] = {
        return HighestLevel(Config().VehicleUpgradeConfig, [attr](const auto& r) { return r.VehicleAttribute == attr; });
      },
      ToInt(VehicleAttributeType::Depth), TaskType::UnlockArea, 2},
-    {UpgradeType::Assistant, {}, false,
+    {UpgradeType::Assistant,
+     {},
+     false,
      [](int32_t id, int32_t attr) {
        return HighestLevel(Config().AssistantUpgradeConfig,
                            [id, attr](const auto& r) { return r.AssistantID == id && r.AssistantAttribute == attr; });
      },
-     ToInt(AssistantAttribute::Speed), TaskType::UpgradeAssist01Speed, 7},
+     ToInt(AssistantAttribute::Speed),
+     TaskType::UpgradeAssist01Speed,
+     7},
     {UpgradeType::Player, kPlayerLevels, false,
      [](int32_t, int32_t attr) { return static_cast<int32_t>(Config().GetPlayerMaxLevel(attr)); },
      ToInt(PlayerAttribute::Speed), TaskType::UpgradePlayerSpeed, 0},
@@ -240,8 +244,8 @@ float AttributeLevels::AccountBonus(int32_t type) {
 }
 
 std::optional<float> AttributeLevels::Value(WorldValue value) {
-  const auto* row = std::find_if(std::begin(kValues), std::end(kValues),
-                                 [value](const ValueRow& r) { return r.value == value; });
+  const auto* row =
+      std::find_if(std::begin(kValues), std::end(kValues), [value](const ValueRow& r) { return r.value == value; });
   if (row == std::end(kValues)) return std::nullopt;
   const int32_t lv = Level(row->family, row->attr);
   std::optional<double> base;
@@ -261,25 +265,27 @@ std::optional<float> AttributeLevels::Value(WorldValue value) {
 // ---- Analytics -----------------------------------------------------------------------------
 
 void AttributeLevels::LogAttributeUpgrade(int32_t attrId, int32_t attrLv, int32_t costTyp, int32_t cost) {
-  platform::LogMgr::Instance().AddLog("attribute", platform::StringDictionary{{"type", "attribute_upgrade"},
-                                                                              {"event_time", Now()},
-                                                                              {"level", "1"},
-                                                                              {"attribute_id", std::to_string(attrId)},
-                                                                              {"attribute_after_change", std::to_string(attrLv)},
-                                                                              {"upgrade_way", std::to_string(costTyp)},
-                                                                              {"cost", std::to_string(cost)}});
+  platform::LogMgr::Instance().AddLog("attribute",
+                                      platform::StringDictionary{{"type", "attribute_upgrade"},
+                                                                 {"event_time", Now()},
+                                                                 {"level", "1"},
+                                                                 {"attribute_id", std::to_string(attrId)},
+                                                                 {"attribute_after_change", std::to_string(attrLv)},
+                                                                 {"upgrade_way", std::to_string(costTyp)},
+                                                                 {"cost", std::to_string(cost)}});
 }
 
 void AttributeLevels::LogAssitantAttributeUpgrade(int32_t assId, int32_t attrId, int32_t attrLv, int32_t costTyp,
                                                   int32_t cost) {
-  platform::LogMgr::Instance().AddLog("attribute", platform::StringDictionary{{"type", "attribute_upgrade"},
-                                                                              {"asst_id", std::to_string(assId)},
-                                                                              {"event_time", Now()},
-                                                                              {"level", "1"},
-                                                                              {"attribute_id", std::to_string(attrId)},
-                                                                              {"attribute_after_change", std::to_string(attrLv)},
-                                                                              {"upgrade_way", std::to_string(costTyp)},
-                                                                              {"cost", std::to_string(cost)}});
+  platform::LogMgr::Instance().AddLog("attribute",
+                                      platform::StringDictionary{{"type", "attribute_upgrade"},
+                                                                 {"asst_id", std::to_string(assId)},
+                                                                 {"event_time", Now()},
+                                                                 {"level", "1"},
+                                                                 {"attribute_id", std::to_string(attrId)},
+                                                                 {"attribute_after_change", std::to_string(attrLv)},
+                                                                 {"upgrade_way", std::to_string(costTyp)},
+                                                                 {"cost", std::to_string(cost)}});
 }
 
 void AttributeLevels::LogHireAsst(int32_t assId, int32_t costTyp, int32_t costNum) {

@@ -49,8 +49,7 @@ class AttributeLevels {
 
   // "attribute" analytics.
   static void LogAttributeUpgrade(int32_t attrId, int32_t attrLv, int32_t costTyp, int32_t cost);
-  static void LogAssitantAttributeUpgrade(int32_t assId, int32_t attrId, int32_t attrLv, int32_t costTyp,
-                                          int32_t cost);
+  static void LogAssitantAttributeUpgrade(int32_t assId, int32_t attrId, int32_t attrLv, int32_t costTyp, int32_t cost);
   static void LogHireAsst(int32_t assId, int32_t costTyp, int32_t costNum);
 
  private:

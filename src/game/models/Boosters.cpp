@@ -1,4 +1,6 @@
 // Boosters: placing their props on the map and applying them.
+#include "game/models/Boosters.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -27,7 +29,6 @@
 #include "game/buff/PlayerSpeedUpBuff.h"
 #include "game/buff/SuperAssitantBuff.h"
 #include "game/guide/UIGuideCtrl.h"
-#include "game/models/Boosters.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameEnumNames.h"
 #include "game/models/GameModel.h"
@@ -176,16 +177,17 @@ void Boosters::RemoveProp(PropTrigger* propTrigger, int32_t reason) {
   DestroyObject(propTrigger->gameObject());
   model_.Props.erase(std::remove(model_.Props.begin(), model_.Props.end(), handle), model_.Props.end());
   if (reason < 0) return;
-  platform::LogMgr::Instance().AddLog("booster", platform::StringDictionary{{"type", "over"},
-                                                                            {"booster_id", std::to_string(ToInt(type))},
-                                                                            {"op", std::to_string(reason)}});
+  platform::LogMgr::Instance().AddLog(
+      "booster", platform::StringDictionary{
+                     {"type", "over"}, {"booster_id", std::to_string(ToInt(type))}, {"op", std::to_string(reason)}});
 }
 
 void Boosters::UseProp(PropType propType) {
   engine::Log::Error("UseProp:{}", EnumName(propType));
   const config::ItemConfigItem* row = config::ConfigManager::Instance().GetItemConfig(ToInt(propType));
   const std::string id = "buff" + EnumName(propType);
-  const bool needsRow = ToInt(propType) >= ToInt(PropType::CarSpeedUp) && ToInt(propType) <= ToInt(PropType::SuperAssistant);
+  const bool needsRow =
+      ToInt(propType) >= ToInt(PropType::CarSpeedUp) && ToInt(propType) <= ToInt(PropType::SuperAssistant);
   if (needsRow && !row) {
     engine::Log::Error("UseProp: booster {} has no item row", ToInt(propType));
     return;
@@ -194,9 +196,7 @@ void Boosters::UseProp(PropType propType) {
   const int64_t ms = row ? static_cast<int64_t>(row->BuffDuration) * 1000 : 0;
   switch (propType) {
     case PropType::OreGen:
-    case PropType::OreGenFixed:
-      model_.buffMgr.Add(std::make_shared<OreGenBuff>(id, 0));
-      break;
+    case PropType::OreGenFixed: model_.buffMgr.Add(std::make_shared<OreGenBuff>(id, 0)); break;
     case PropType::MoneyAdd: {
       if (row->Parameters.empty()) {
         engine::Log::Error("UseProp: the money booster has no amount");
@@ -256,6 +256,5 @@ Vector3 Boosters::PropPositionOnFoot() {
   if (engine::NavMesh::SamplePosition(p + s * r, hit, 2.0f)) return hit.position;
   return p;
 }
-
 
 }  // namespace game

@@ -39,9 +39,12 @@ std::string CommonModel::GetPlacementNameFromPropType(int32_t propType) {
 }
 
 std::string CommonModel::VehiclePlace(int32_t v) {
-  return PickName(v, {"upgrade_vehiclespeed", "upgrade_drill", "upgrade_vacuum", "upgrade_area", "upgrade_crystaldrill"});
+  return PickName(v,
+                  {"upgrade_vehiclespeed", "upgrade_drill", "upgrade_vacuum", "upgrade_area", "upgrade_crystaldrill"});
 }
-std::string CommonModel::PlayerPlace(int32_t v) { return PickName(v, {"upgrade_player_speed", "upgrade_player_capacity"}); }
+std::string CommonModel::PlayerPlace(int32_t v) {
+  return PickName(v, {"upgrade_player_speed", "upgrade_player_capacity"});
+}
 std::string CommonModel::ConverterPlace(int32_t v) {
   return PickName(v, {"upgrade_convert_cd", "upgrade_convert_capacity"});
 }
@@ -70,22 +73,24 @@ void CommonModel::LogAdBtnShow(const std::string& placementName, int32_t op) {
   std::string id = GenUUID();
   logAdIdMap[placementName] = id;
   const GameModel& game = Models().Game();
-  platform::LogMgr::Instance().AddLog("game_ad_action", platform::StringDictionary{{"type", "ad_button_show"},
-                                                                                   {"placement_name", placementName},
-                                                                                   {"show_btn_id", id},
-                                                                                   {"op", std::to_string(op)},
-                                                                                   {"level_id", std::to_string(game.startLevel)},
-                                                                                   {"session_id", game.SessionId}});
+  platform::LogMgr::Instance().AddLog("game_ad_action",
+                                      platform::StringDictionary{{"type", "ad_button_show"},
+                                                                 {"placement_name", placementName},
+                                                                 {"show_btn_id", id},
+                                                                 {"op", std::to_string(op)},
+                                                                 {"level_id", std::to_string(game.startLevel)},
+                                                                 {"session_id", game.SessionId}});
 }
 
 void CommonModel::LogAdBtnClick(const std::string& placementName) {
   std::string id = getAdShowId(placementName);
   const GameModel& game = Models().Game();
-  platform::LogMgr::Instance().AddLog("game_ad_action", platform::StringDictionary{{"type", "ad_button_click"},
-                                                                                   {"placement_name", placementName},
-                                                                                   {"show_btn_id", id},
-                                                                                   {"level_id", std::to_string(game.startLevel)},
-                                                                                   {"session_id", game.SessionId}});
+  platform::LogMgr::Instance().AddLog("game_ad_action",
+                                      platform::StringDictionary{{"type", "ad_button_click"},
+                                                                 {"placement_name", placementName},
+                                                                 {"show_btn_id", id},
+                                                                 {"level_id", std::to_string(game.startLevel)},
+                                                                 {"session_id", game.SessionId}});
 }
 
 void CommonModel::PlayAd(const std::string& adFormat, const std::string& placementName, platform::AdCallback act) {
@@ -98,10 +103,14 @@ void CommonModel::PlayAd(const std::string& adFormat, const std::string& placeme
   const GameModel& game = Models().Game();
   framework::JsonWriter ext;
   ext.BeginObject()
-      .Key("level_id").Int(game.startLevel)
-      .Key("session_id").String(game.SessionId)
-      .Key("placement_name").String(placementName)
-      .Key("show_btn_id").String(id)
+      .Key("level_id")
+      .Int(game.startLevel)
+      .Key("session_id")
+      .String(game.SessionId)
+      .Key("placement_name")
+      .String(placementName)
+      .Key("show_btn_id")
+      .String(id)
       .EndObject();
   if (adFormat == platform::AdFormat::REWARD) LogAdBtnClick(placementName);
   platform::PlatformHelper::Platform().PlayAd(adFormat, placementName, ext.str(),

@@ -98,9 +98,10 @@ void DailyQuestModel::Claim(int32_t questId) {
   Models().Currency().AddMoney(reward, 3);
   SaveRecords();
   framework::MessageManager::Instance().SendMessage(framework::GameEvent::DAILY_QUEST_CHANG);
-  platform::LogMgr::Instance().AddLog("daily_quests", platform::StringDictionary{{"type", "claim"},
-                                                                                 {"quests_id", std::to_string(row->QuestID)},
-                                                                                 {"money", std::to_string(reward)}});
+  platform::LogMgr::Instance().AddLog(
+      "daily_quests",
+      platform::StringDictionary{
+          {"type", "claim"}, {"quests_id", std::to_string(row->QuestID)}, {"money", std::to_string(reward)}});
 }
 
 bool DailyQuestModel::HasCompletedIt() {

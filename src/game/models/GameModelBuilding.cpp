@@ -49,8 +49,9 @@ engine::Task<engine::Ref<RobotCtrl>> SpawnRobot(std::string location, int32_t bi
     DestroyObject(obj.Get());
     co_return nullptr;
   }
-  engine::Transform* birth =
-      birthIndex >= 0 && birthIndex < board->robotsBirths->childCount() ? board->robotsBirths->GetChild(birthIndex) : nullptr;
+  engine::Transform* birth = birthIndex >= 0 && birthIndex < board->robotsBirths->childCount()
+                                 ? board->robotsBirths->GetChild(birthIndex)
+                                 : nullptr;
   RobotCtrl* robot = obj->GetComponent<RobotCtrl>();
   if (!birth || !robot) {
     engine::Log::Error("{}: {}", location, birth ? "the template has no RobotCtrl" : "no birth point for it");

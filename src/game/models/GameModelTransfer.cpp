@@ -47,7 +47,8 @@ bool PickUp(GameModel& g, const OreCarrier& c, GameModel::OreStack& source, Vect
   if (free <= 0) return false;
   const int32_t n = std::min(free, Count(source));
   if (n <= 0) return false;
-  g.TransferOres(layout, source, *c.stack, c.parent, n, start, [](bool) {}, std::move(onStart));
+  g.TransferOres(
+      layout, source, *c.stack, c.parent, n, start, [](bool) {}, std::move(onStart));
   return true;
 }
 
@@ -144,7 +145,8 @@ void GameModel::RobotProcessInputOresFunc(RobotCtrl* robot) {
 void GameModel::processOutOresFunc(OreType oreType) {
   ProcessOutTrigger* out = OutputZone(gameBoard.Get());
   if (!out) return;
-  GeneratorOres(oreType, 1, OreStacks::Processed(out->gridWidth, out->gridHeight), out->oresParent.Get(), processOutOres);
+  GeneratorOres(oreType, 1, OreStacks::Processed(out->gridWidth, out->gridHeight), out->oresParent.Get(),
+                processOutOres);
 }
 
 void GameModel::converProcessInputOres() {

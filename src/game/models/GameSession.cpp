@@ -1,11 +1,13 @@
 // The flow of a game: loading the level template, starting it, clearing it, jumping to a level,
 // pausing and resuming, the session id and the tutorial step analytics. Main thread only; the
 // level operations resume on later frames and re-check the model after every await.
+#include "game/models/GameSession.h"
+
+#include <fmt/format.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/assets/AssetManager.h"
 #include "engine/async/Wait.h"
@@ -21,7 +23,6 @@
 #include "game/models/CommonModel.h"
 #include "game/models/GameConst.h"
 #include "game/models/GameModel.h"
-#include "game/models/GameSession.h"
 #include "game/screens/LoadingView.h"
 #include "game/screens/ViewPath.h"
 #include "game/world/GameBoard.h"
@@ -59,7 +60,8 @@ engine::Task<> GameSession::loadGame(engine::Transform* root) {
   // started and a loading popup stays up).
   if (!tmpl) {
     if (handle.isFailed())
-      throw std::runtime_error(fmt::format("loadGame: the level template '{}' could not be loaded: {}", location, handle.error()));
+      throw std::runtime_error(
+          fmt::format("loadGame: the level template '{}' could not be loaded: {}", location, handle.error()));
     throw std::runtime_error(fmt::format("loadGame: there is no level template at '{}'", location));
   }
   if (hadParent && !parent) co_return;  // the scene went while the template loaded
@@ -98,9 +100,10 @@ void GameSession::setGameState(GameStatus state) {
   if (state != GameStatus::Lose && state != GameStatus::Win) return;
   SendEmpty(framework::GameEvent::GAME_OVER);
   framework::UIManager::Instance().LoadPanel(screens::ViewId::GameOver).Forget("GameOver");
-  platform::LogMgr::Instance().AddLog(state == GameStatus::Win ? "show_win" : "show_lose",
-                                      platform::StringDictionary{{"level", std::to_string(model_.startLevel)},
-                                                                 {"duration", std::to_string(NowMs() - model_.levelStartTime)}});
+  platform::LogMgr::Instance().AddLog(
+      state == GameStatus::Win ? "show_win" : "show_lose",
+      platform::StringDictionary{{"level", std::to_string(model_.startLevel)},
+                                 {"duration", std::to_string(NowMs() - model_.levelStartTime)}});
 }
 
 void GameSession::clear() {
@@ -137,7 +140,8 @@ engine::Task<> GameSession::jumpLevel(int32_t newLevel, bool reset) {
 
   co_await ui.LoadPopUp(screens::ViewId::Loading);
   if (alive.expired()) co_return;
-  const engine::Ref<screens::LoadingView> loadingView = dynamic_cast<screens::LoadingView*>(ui.GetViewComp(screens::ViewId::Loading));
+  const engine::Ref<screens::LoadingView> loadingView =
+      dynamic_cast<screens::LoadingView*>(ui.GetViewComp(screens::ViewId::Loading));
 
   GameModel& m = model_;
   m.recyclAll();
@@ -183,16 +187,18 @@ void GameSession::SetCustomData() {
 void GameSession::LogGuideStart(int32_t step, int32_t op) {
   guideStartTime = NowMs();
   platform::LogMgr::Instance().AddLog(
-      "guide", platform::StringDictionary{{"type", "guide_start"}, {"step", std::to_string(step)}, {"op", std::to_string(op)}});
+      "guide",
+      platform::StringDictionary{{"type", "guide_start"}, {"step", std::to_string(step)}, {"op", std::to_string(op)}});
 }
 
 void GameSession::LogGuideEnd(int32_t step) {
   if (guideStartTime <= 0) guideStartTime = NowMs();
-  platform::LogMgr::Instance().AddLog("guide", platform::StringDictionary{{"type", "guide_end"},
-                                                                          {"step", std::to_string(step)},
-                                                                          {"result", "1"},
-                                                                          {"dur", std::to_string(NowMs() - guideStartTime)},
-                                                                          {"reason", "0"}});
+  platform::LogMgr::Instance().AddLog("guide",
+                                      platform::StringDictionary{{"type", "guide_end"},
+                                                                 {"step", std::to_string(step)},
+                                                                 {"result", "1"},
+                                                                 {"dur", std::to_string(NowMs() - guideStartTime)},
+                                                                 {"reason", "0"}});
 }
 
 void GameSession::FlushSavesForPauseOrQuit() {

@@ -45,8 +45,7 @@ bool ReleaseRock(ObjectPoolMgr& pools, OreType type, engine::GameObject* obj) {
   }
 }
 
-engine::GameObject* GetItem(ObjectPoolMgr& pools, OreType type, engine::Transform* parent,
-                            std::optional<Vector3> pos) {
+engine::GameObject* GetItem(ObjectPoolMgr& pools, OreType type, engine::Transform* parent, std::optional<Vector3> pos) {
   switch (type) {
     case OreType::Copper: return pools.Get<resources::OreCopperItem>(parent, pos);
     case OreType::Gold: return pools.Get<resources::OreGoldItem>(parent, pos);

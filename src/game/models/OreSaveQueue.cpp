@@ -63,8 +63,8 @@ double OreSaveQueue::Round2(float value) {
 }
 
 std::vector<persistence::OreItemInfo> OreSaveQueue::BuildOreItemRecords(std::vector<persistence::OreItemInfo> list,
-                                                                     const std::vector<OreSaveData>& adds,
-                                                                     const std::vector<int32_t>& removeIds) {
+                                                                        const std::vector<OreSaveData>& adds,
+                                                                        const std::vector<int32_t>& removeIds) {
   for (const auto& a : adds) {
     auto it = std::find_if(list.begin(), list.end(), [&](const persistence::OreItemInfo& r) { return r.Id == a.id; });
     if (it != list.end()) {
@@ -86,7 +86,7 @@ std::vector<persistence::OreItemInfo> OreSaveQueue::BuildOreItemRecords(std::vec
 }
 
 std::vector<persistence::OreItemInfo> OreSaveQueue::ApplyPasses(std::vector<persistence::OreItemInfo> list,
-                                                             const std::vector<OreSavePass>& passes) {
+                                                                const std::vector<OreSavePass>& passes) {
   for (const auto& pass : passes) list = BuildOreItemRecords(std::move(list), pass.adds, pass.removes);
   return list;
 }
@@ -96,7 +96,8 @@ void OreSaveQueue::RequeueOrePasses(std::vector<OreSavePass> passes) {
   // and only the file is behind, so an empty pass is enough to have the next turn write it. Passes
   // queued by an even earlier failure stay first: the order of the queue is the order of play.
   if (passes.empty()) passes.emplace_back();
-  retryPasses_.insert(retryPasses_.end(), std::make_move_iterator(passes.begin()), std::make_move_iterator(passes.end()));
+  retryPasses_.insert(retryPasses_.end(), std::make_move_iterator(passes.begin()),
+                      std::make_move_iterator(passes.end()));
   needSaveOre = true;
 }
 
@@ -158,7 +159,7 @@ void OreSaveQueue::SaveOreItem(bool sync) {
       error = e.what();
     }
     co_await engine::SwitchToMainThread();
-    if (alive.expired()) co_return;           // the model went meanwhile
+    if (alive.expired()) co_return;                  // the model went meanwhile
     if (self->oreSaveGeneration_ != gen) co_return;  // superseded by a flush
     self->oreSaveStored_ = gen;
     self->inflightPasses_.clear();
@@ -169,7 +170,7 @@ void OreSaveQueue::SaveOreItem(bool sync) {
       self->RequeueOrePasses({});
     }
   }(this, alive_, generation, std::move(current), std::move(passes))
-      .Forget("SaveOreItem");
+                                         .Forget("SaveOreItem");
 }
 
 void OreSaveQueue::UpdateSaveCollect() {
@@ -227,7 +228,7 @@ void OreSaveQueue::DoSaveCollect(SaveTriggerType type, bool sync) {
     if (!list) engine::Log::Error("RunSaveCollectAsync: building the records failed: {}", error);
     if (!list || !self->StoreStack(t, *list)) self->dirtyCollectTypes.insert(t);
   }(this, alive_, type, generation, std::move(types))
-      .Forget("RunSaveCollectAsync");
+                                     .Forget("RunSaveCollectAsync");
 }
 
 bool OreSaveQueue::StoreStack(SaveTriggerType type, const std::vector<persistence::TriggerOre>& list) {

@@ -55,8 +55,8 @@ void PlayerModel::AddExp(int32_t add) {
     MessageManager::Instance().SendMessage(GameEvent::PLAYER_EXP_CHANGE, {std::any(add)});
     Models().Currency().AddStar(1, 35);
     framework::UIManager::Instance().LoadPanel("LevelUpView").Forget("LoadPanel LevelUpView");
-    platform::LogMgr::Instance().AddLog("upgrade",
-                                        platform::StringDictionary{{"type", "levelUp"}, {"level", std::to_string(Level)}});
+    platform::LogMgr::Instance().AddLog(
+        "upgrade", platform::StringDictionary{{"type", "levelUp"}, {"level", std::to_string(Level)}});
     PlayModelSound("Sounds_get_exp");
     return;
   }

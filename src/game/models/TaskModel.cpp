@@ -127,7 +127,8 @@ std::vector<TaskSaveModel> TaskModel::GetEffectTaskList() const {
   for (const auto& record : SaveList) {
     if (record.State < 2) list.push_back(record);
   }
-  std::stable_sort(list.begin(), list.end(), [](const TaskSaveModel& a, const TaskSaveModel& b) { return a.State > b.State; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const TaskSaveModel& a, const TaskSaveModel& b) { return a.State > b.State; });
   return list;
 }
 

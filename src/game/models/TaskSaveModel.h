@@ -17,7 +17,8 @@ struct TaskSaveModel {
   bool operator==(const TaskSaveModel&) const = default;
 
   static constexpr auto JsonFields() {
-    return std::tuple{framework::JsonField("Id", &TaskSaveModel::Id), framework::JsonField("DoNum", &TaskSaveModel::DoNum),
+    return std::tuple{framework::JsonField("Id", &TaskSaveModel::Id),
+                      framework::JsonField("DoNum", &TaskSaveModel::DoNum),
                       framework::JsonField("State", &TaskSaveModel::State),
                       framework::JsonField("StartTime", &TaskSaveModel::StartTime)};
   }

@@ -76,19 +76,20 @@ engine::Task<> CompleteHireStep(engine::Ref<engine::Transform> button) {
   framework::UIManager::Instance().CloseView(ViewId::AssistantView);
   co_await engine::Delay(0.5);
   const engine::Vector3 offset{0.0f, 5.0f, -2.5f};
-  auto camera = [] () -> game::CameraCtrl* {
+  auto camera = []() -> game::CameraCtrl* {
     game::GameBoard* board = Models().Game().gameBoard.Get();
     return board ? board->CameraCtrl.Get() : nullptr;
   };
   if (!game.Robots.empty()) {
     game::RobotCtrl* robot = game.Robots.front().Get();
-    if (game::CameraCtrl* cam = camera(); robot && cam) cam->SwitchFollower(robot->transform(), offset, false, 3.0f, 65.0f);
+    if (game::CameraCtrl* cam = camera(); robot && cam)
+      cam->SwitchFollower(robot->transform(), offset, false, 3.0f, 65.0f);
   }
   game.SetBuildingState(game::ToInt(game::BuildType::PlayerUpgrade), game::ToInt(game::BuildState::CanBuild));
   if (game::GameBoard* board = game.gameBoard.Get()) {
     if (game::CameraCtrl* cam = camera(); cam && board->BuildPlayerUpgrade)
-      cam->SwitchFollower(board->BuildPlayerUpgrade->GetStateTransform(game::ToInt(game::BuildState::CanBuild)), offset, false,
-                          1.5f, 65.0f);
+      cam->SwitchFollower(board->BuildPlayerUpgrade->GetStateTransform(game::ToInt(game::BuildState::CanBuild)), offset,
+                          false, 1.5f, 65.0f);
   }
   models.Storage().SetIsAdInterUnlock(true);
   if (game::GameBoard* board = game.gameBoard.Get()) {
@@ -150,8 +151,8 @@ void AssistantItem::Init(int32_t id, engine::GameObject* displayGo) {
   Show(LockChild("BtnAD"), byAd);
   Show(LockChild("BtnHire"), !byAd && money >= unlock->UnlockCosts);
   Show(LockChild("BtnHireHide"), !byAd && money < unlock->UnlockCosts);
-  const std::string price =
-      unlock->UnlockCosts == 0 ? LocalizationUtil::GetLocalValue("FREE") : framework::StringUtil::FormatMoney(unlock->UnlockCosts, 1);
+  const std::string price = unlock->UnlockCosts == 0 ? LocalizationUtil::GetLocalValue("FREE")
+                                                     : framework::StringUtil::FormatMoney(unlock->UnlockCosts, 1);
   SetLabel(LockChild("BtnHire/CashText"), price);
   SetLabel(LockChild("BtnHireHide/CashText"), price);
   if (byAd) Models().Common().LogAdBtnShow(game::CommonModel::GetPlacementNameFromUnlockAsstId(id), 2);
@@ -175,9 +176,11 @@ void AssistantItem::InitAssistant(engine::GameObject* block, AssistantAttribute 
   const int32_t attr = game::ToInt(attribute);
   const int32_t max = game.GetAssitantAttrMaxLevel(assistId, attr);
   const int32_t level = LevelOf(robotProperty, attribute);
-  const config::AssistantUpgradeConfigItem* current = config::ConfigManager::Instance().GetRobotConfig(assistId, attr, level);
+  const config::AssistantUpgradeConfigItem* current =
+      config::ConfigManager::Instance().GetRobotConfig(assistId, attr, level);
   const bool belowMax = level < max;
-  if (belowMax && !current) engine::Log::Error("AssistantItem: no upgrade row for assistant {} attribute {} level {}", assistId, attr, level);
+  if (belowMax && !current)
+    engine::Log::Error("AssistantItem: no upgrade row for assistant {} attribute {} level {}", assistId, attr, level);
   const int32_t cost = current ? current->UpgradeCosts : 0;
   const int64_t money = Models().Currency().Money;
   Show(ChildOf(block, "BtnAD"), belowMax);
@@ -191,7 +194,8 @@ void AssistantItem::InitAssistant(engine::GameObject* block, AssistantAttribute 
   SetLabel(ChildOf(block, "BtnCashGray/Text"), price);
   if (!belowMax) return;
   SetLabel(ChildOf(block, "Layout/NameText"),
-           LocalizationUtil::GetLocalValue(attribute == AssistantAttribute::Speed ? "Assistant_Speed" : "Assistant_Capacity"));
+           LocalizationUtil::GetLocalValue(attribute == AssistantAttribute::Speed ? "Assistant_Speed"
+                                                                                  : "Assistant_Capacity"));
   SetLabel(ChildOf(block, "Layout/LevelText"), LocalizationUtil::GetLocalValue("Lvl", std::to_string(level)));
   if (current) SetLabel(ChildOf(block, "Layout/From"), AttrValueText(current->Value));
   if (const auto* next = config::ConfigManager::Instance().GetRobotConfig(assistId, attr, level + 1))
@@ -202,7 +206,8 @@ void AssistantItem::InitAssistant(engine::GameObject* block, AssistantAttribute 
 void AssistantItem::OnItemInit() {
   auto listen = [this](engine::GameObject* go, void (AssistantItem::*action)()) {
     if (!go) return;
-    if (auto* button = go->GetComponent<engine::Button>()) button->onClick().AddListener(this, [this, action] { (this->*action)(); });
+    if (auto* button = go->GetComponent<engine::Button>())
+      button->onClick().AddListener(this, [this, action] { (this->*action)(); });
   };
   listen(LockChild("BtnHire"), &AssistantItem::OnClickUnlockCashBtn);
   listen(LockChild("BtnAD"), &AssistantItem::OnClickUnlockAd);
@@ -216,7 +221,8 @@ void AssistantItem::OnClickUnlockCashBtn() {
   auto& models = Models();
   // A hired assistant is never paid for again.
   if (models.Game().GetAssitantProperty(assistId).unlock) return;
-  const config::AssistantUnlockConfigItem* unlock = config::ConfigManager::Instance().GetAssistantUnlockConfigItem(assistId);
+  const config::AssistantUnlockConfigItem* unlock =
+      config::ConfigManager::Instance().GetAssistantUnlockConfigItem(assistId);
   if (!unlock || !models.Currency().IsMoneyEnough(unlock->UnlockCosts)) return;
   const int32_t price = unlock->UnlockCosts;
   if (!models.Currency().MinusMoney(price, 33, true)) return;
@@ -238,8 +244,8 @@ void AssistantItem::CashUpgrade(AssistantAttribute attribute) {
   game::GameModel& game = models.Game();
   const int32_t attr = game::ToInt(attribute);
   if (!game.CanUpgradeAssitantAttrLevel(assistId, attr)) return;
-  const config::AssistantUpgradeConfigItem* current =
-      config::ConfigManager::Instance().GetRobotConfig(assistId, attr, LevelOf(game.GetAssitantProperty(assistId), attribute));
+  const config::AssistantUpgradeConfigItem* current = config::ConfigManager::Instance().GetRobotConfig(
+      assistId, attr, LevelOf(game.GetAssitantProperty(assistId), attribute));
   if (!current || !models.Currency().IsMoneyEnough(current->UpgradeCosts)) return;
   const int32_t price = current->UpgradeCosts;
   if (!models.Currency().MinusMoney(price, 34, true)) return;
@@ -250,7 +256,8 @@ void AssistantItem::AdUpgrade(AssistantAttribute attribute) {
   const int32_t attr = game::ToInt(attribute);
   if (!Models().Game().CanUpgradeAssitantAttrLevel(assistId, attr)) return;
   const int32_t id = assistId;
-  PlayRewardAd(UpgradePlacement(id, attribute), [id, attr] { Models().Game().UpgradeAssitantAttrLevel(id, attr, 1, 0); });
+  PlayRewardAd(UpgradePlacement(id, attribute),
+               [id, attr] { Models().Game().UpgradeAssitantAttrLevel(id, attr, 1, 0); });
 }
 
 void AssistantItem::OnClickCashUpgradeBtn1() { CashUpgrade(AssistantAttribute::Capacity); }
@@ -266,7 +273,8 @@ void AssistantView::RegisterFields(engine::FieldRegistry<AssistantView>& f) {
 }
 
 void AssistantView::OnShowView(const std::optional<framework::ViewContextData>& /*data*/) {
-  if (_closeBtn && !closeListener_) closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
+  if (_closeBtn && !closeListener_)
+    closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
   if (engine::LoopListView* list = _loopList.Get()) {
     const engine::Ref<AssistantView> self(this);
     list->InitListView(static_cast<int>(config::ConfigManager::Instance().AssistantUnlockConfig.size()),
@@ -284,7 +292,8 @@ engine::LoopListViewItem* AssistantView::OnGetItemByIndex(engine::LoopListView& 
   engine::LoopListViewItem* row = list.NewListViewItem("AssistantItem");
   if (!row) return nullptr;
   if (auto* item = row->GetComponent<AssistantItem>()) {
-    engine::GameObject* display = static_cast<size_t>(index) < displayGoList.size() ? displayGoList[static_cast<size_t>(index)].Get() : nullptr;
+    engine::GameObject* display =
+        static_cast<size_t>(index) < displayGoList.size() ? displayGoList[static_cast<size_t>(index)].Get() : nullptr;
     item->Init(table[static_cast<size_t>(index)].AssistantID, display);
     const engine::Ref<AssistantItem> ref(item);
     if (std::find(items.begin(), items.end(), ref) == items.end()) items.push_back(ref);
@@ -377,9 +386,8 @@ void AssistantView::CheckGuide() {
     game::UIGuideCtrl* guide = game.uiGuideCtrl.Get();
     if (!hire || !guide) return;
     const engine::Ref<engine::Transform> button(hire->transform());
-    guide->ShowGuide(
-        button, engine::Ref<engine::Transform>(transform()), game::GuideFingerType::RightDown, false,
-        [button] { CompleteHireStep(button).Forget("assistant office step 10017"); }, {0.0f, 0.0f});
+    guide->ShowGuide(button, engine::Ref<engine::Transform>(transform()), game::GuideFingerType::RightDown, false,
+                     [button] { CompleteHireStep(button).Forget("assistant office step 10017"); }, {0.0f, 0.0f});
     return;
   }
   models.Storage().SetguideSubStep(10018);

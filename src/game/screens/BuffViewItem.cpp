@@ -48,7 +48,8 @@ engine::Task<> BuffViewItem::InitIcon(std::string name) { co_await LoadImageInto
 bool BuffViewItem::Tick() {
   if (timer <= 0) {
     if (_lb_time) _lb_time->SetText("00:00");
-    if (game::GameView* hud = game::Models().Game().gameView.Get()) hud->RemoveBuff(static_cast<game::BuffType>(buffId));
+    if (game::GameView* hud = game::Models().Game().gameView.Get())
+      hud->RemoveBuff(static_cast<game::BuffType>(buffId));
     gameObject()->scene()->Destroy(gameObject());
     return false;
   }

@@ -25,7 +25,8 @@ void DailyQuestItem::RegisterFields(engine::FieldRegistry<DailyQuestItem>& f) {
 }
 
 void DailyQuestItem::OnItemInit() {
-  if (_claimBtn && !claimListener_) claimListener_ = _claimBtn->onClick().AddListener(this, [this] { OnClickClaimBtn(); });
+  if (_claimBtn && !claimListener_)
+    claimListener_ = _claimBtn->onClick().AddListener(this, [this] { OnClickClaimBtn(); });
 }
 
 void DailyQuestItem::Init(const config::DailyQuestConfigItem& item) {
@@ -62,10 +63,12 @@ void DailyQuestView::RegisterFields(engine::FieldRegistry<DailyQuestView>& f) {
 }
 
 void DailyQuestView::OnShowView(const std::optional<framework::ViewContextData>& /*data*/) {
-  if (_closeBtn && !closeListener_) closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
+  if (_closeBtn && !closeListener_)
+    closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
   if (_loopList) {
     const int count = static_cast<int>(config::ConfigManager::Instance().DailyQuestConfigItems.size());
-    _loopList->InitListView(count, [this](engine::LoopListView& list, int index) { return OnGetItemByIndex(list, index); });
+    _loopList->InitListView(count,
+                            [this](engine::LoopListView& list, int index) { return OnGetItemByIndex(list, index); });
   }
   UpdateCountdown();
   UpdateMoney();

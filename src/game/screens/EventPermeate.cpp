@@ -4,7 +4,9 @@
 
 namespace game::screens {
 
-void EventPermeate::RegisterFields(engine::FieldRegistry<EventPermeate>& f) { f.Field("target", &EventPermeate::target); }
+void EventPermeate::RegisterFields(engine::FieldRegistry<EventPermeate>& f) {
+  f.Field("target", &EventPermeate::target);
+}
 
 void EventPermeate::OnPointerDown(engine::PointerEventData& data) { PassEvent(data, engine::UIEventType::PointerDown); }
 

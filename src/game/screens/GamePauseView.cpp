@@ -53,7 +53,8 @@ void GamePauseView::OnCloseClick() {
 
 void GamePauseView::LogRestart(const char* type) {
   platform::LogMgr::Instance().AddLog(
-      "restart", platform::StringDictionary{{"level", std::to_string(game::Models().Game().startLevel)}, {"type", type}});
+      "restart",
+      platform::StringDictionary{{"level", std::to_string(game::Models().Game().startLevel)}, {"type", type}});
 }
 
 }  // namespace game::screens

@@ -46,8 +46,8 @@
 namespace game {
 namespace {
 
-using framework::MessageManager;
 using framework::GameEvent;
+using framework::MessageManager;
 
 engine::Transform* FindByName(engine::Transform* root, std::string_view name) {
   if (!root) return nullptr;
@@ -103,8 +103,8 @@ void GameView::OnViewAwake() {
 }
 
 std::vector<std::string>& GameView::AddMessage() {
-  for (const char* name : {"task_update", "TASK_UNLOCK", "task_claim_refresh", "player_exp_change", "daily_quest_change",
-                           "start_num_change", "upgrade_attr"})
+  for (const char* name : {"task_update", "TASK_UNLOCK", "task_claim_refresh", "player_exp_change",
+                           "daily_quest_change", "start_num_change", "upgrade_attr"})
     messageList.emplace_back(name);
   return messageList;
 }
@@ -166,7 +166,8 @@ void GameView::Connect(const engine::Ref<engine::Button>& button, void (GameView
 }
 
 void GameView::ConnectTop(std::string_view path, void (GameView::*action)()) {
-  if (engine::Transform* t = Child(path)) Connect(engine::Ref<engine::Button>(t->GetComponent<engine::Button>()), action);
+  if (engine::Transform* t = Child(path))
+    Connect(engine::Ref<engine::Button>(t->GetComponent<engine::Button>()), action);
 }
 
 void GameView::init() {
@@ -221,7 +222,8 @@ void GameView::UpdateExp() {
   if (!rect_player_exp) return;
   const config::AccountLevelConfigItem* row = config::ConfigManager::Instance().GetAccountLevelConfigItem(player.Level);
   // A level without a row (or with a zero total) shows an empty bar rather than dividing by zero.
-  const float fill = row && row->TotalExp > 0 ? static_cast<float>(player.Exp) / static_cast<float>(row->TotalExp) : 0.0f;
+  const float fill =
+      row && row->TotalExp > 0 ? static_cast<float>(player.Exp) / static_cast<float>(row->TotalExp) : 0.0f;
   rect_player_exp->SetSizeDelta({fill * kExpBarWidth, rect_player_exp->sizeDelta().y});
 }
 
@@ -237,8 +239,9 @@ void GameView::UpdateMapBtn() { ShowChild("top/btn_3", Models().Storage().guideS
 
 void GameView::refreshBtnsLock() {
   GameModel& game = Models().Game();
-  const std::pair<engine::Button*, bool> heads[] = {
-      {btn_drill.Get(), game.IsDrillUnlock()}, {btn_collect.Get(), game.IsCollectUnlock()}, {btn_crystal.Get(), game.IsCrystalUnlock()}};
+  const std::pair<engine::Button*, bool> heads[] = {{btn_drill.Get(), game.IsDrillUnlock()},
+                                                    {btn_collect.Get(), game.IsCollectUnlock()},
+                                                    {btn_crystal.Get(), game.IsCrystalUnlock()}};
   for (const auto& [button, unlocked] : heads)
     if (button)
       if (engine::Transform* lock = button->transform()->Find("lock")) lock->gameObject()->SetActive(!unlocked);
@@ -416,7 +419,8 @@ void GameView::InitGM() {
     engine::Transform* t = FindByName(panel, name);
     engine::Button* button = t ? t->GetComponent<engine::Button>() : nullptr;
     if (!button) return;
-    connections_.push_back({engine::Ref<engine::Button>(button), button->onClick().AddListener(this, std::move(action))});
+    connections_.push_back(
+        {engine::Ref<engine::Button>(button), button->onClick().AddListener(this, std::move(action))});
   };
   connect("AddCoinBtn", [] { Models().Currency().AddMoney(100, 0); });
   connect("AddStarBtn", [] { Models().Currency().AddStar(10, 0); });
@@ -483,7 +487,8 @@ void GameView::ShowPlayerTip(engine::Ref<engine::Transform> target, const std::s
   _followTarget = target;
   rect_player_tip->gameObject()->SetActive(true);
   if (!_mainCamera) {
-    if (engine::GameObject* cam = engine::GameObject::Find("Main Camera")) _mainCamera = cam->GetComponent<engine::Camera>();
+    if (engine::GameObject* cam = engine::GameObject::Find("Main Camera"))
+      _mainCamera = cam->GetComponent<engine::Camera>();
   }
   if (engine::Transform* label = rect_player_tip->transform()->Find("text"))
     if (auto* t = label->GetComponent<engine::Text>()) t->SetText(text);
@@ -503,7 +508,8 @@ void GameView::LateUpdate() {
   engine::Transform* target = _followTarget.Get();
   if (!target || !tip || !tip->gameObject()->activeSelf()) return;
   if (!_mainCamera) {
-    if (engine::GameObject* cam = engine::GameObject::Find("Main Camera")) _mainCamera = cam->GetComponent<engine::Camera>();
+    if (engine::GameObject* cam = engine::GameObject::Find("Main Camera"))
+      _mainCamera = cam->GetComponent<engine::Camera>();
   }
   engine::Camera* camera = _mainCamera.Get();
   if (!camera) return;
@@ -515,7 +521,8 @@ void GameView::LateUpdate() {
   canvas = GetComponentInParent<engine::Canvas>();
   engine::Camera* uiCamera = nullptr;
   if (canvas && canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay) uiCamera = canvas->worldCamera().Get();
-  auto* parent = tip->transform()->parent() ? tip->transform()->parent()->GetComponent<engine::RectTransform>() : nullptr;
+  auto* parent =
+      tip->transform()->parent() ? tip->transform()->parent()->GetComponent<engine::RectTransform>() : nullptr;
   if (!parent) return;
   engine::Vector2 local;
   if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, {screen.x, screen.y}, uiCamera, local))
@@ -608,7 +615,8 @@ void GameView::CheckGuide() {
   auto show = [&](int32_t logged, engine::Transform* target, GuideFingerType finger, std::function<void()> done) {
     if (!target) return;
     game.LogGuideStart(logged, 2);
-    if (guide) guide->ShowGuide(engine::Ref<engine::Transform>(target), self, finger, false, std::move(done), {0.0f, 0.0f});
+    if (guide)
+      guide->ShowGuide(engine::Ref<engine::Transform>(target), self, finger, false, std::move(done), {0.0f, 0.0f});
   };
 
   if (step == 10015) {

@@ -40,7 +40,8 @@ void IndividuationView::RegisterFields(engine::FieldRegistry<IndividuationView>&
 }
 
 void IndividuationView::OnShowView(const std::optional<framework::ViewContextData>& /*data*/) {
-  if (_closeBtn && !closeListener_) closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
+  if (_closeBtn && !closeListener_)
+    closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
   InitPlayerDisplayGo().Forget("IndividuationView.InitPlayerDisplayGo");
   // The layer is shown again when its button is pressed while it is open: the tabs keep one
   // listener each.
@@ -57,7 +58,8 @@ void IndividuationView::OnShowView(const std::optional<framework::ViewContextDat
 void IndividuationView::OnClickBtnI(int index) {
   for (size_t i = 0; i < _btns.size(); ++i) {
     if (!_btns[i]) continue;
-    if (engine::Transform* sel = _btns[i]->transform()->Find("Sel")) sel->gameObject()->SetActive(static_cast<int>(i) == index);
+    if (engine::Transform* sel = _btns[i]->transform()->Find("Sel"))
+      sel->gameObject()->SetActive(static_cast<int>(i) == index);
   }
   if (index == 1) {
     if (_upgradeContent) _upgradeContent->gameObject()->SetActive(false);

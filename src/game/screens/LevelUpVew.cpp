@@ -21,7 +21,8 @@ void LevelUpVew::RegisterFields(engine::FieldRegistry<LevelUpVew>& f) {
 }
 
 void LevelUpVew::OnShowView(const std::optional<framework::ViewContextData>& /*data*/) {
-  if (_closeBtn && !closeListener_) closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
+  if (_closeBtn && !closeListener_)
+    closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
   if (_levelText) _levelText->SetText(std::to_string(game::Models().Player().Level));
   // A level-up grants one star.
   if (_rewardStarText) _rewardStarText->SetText("+1");

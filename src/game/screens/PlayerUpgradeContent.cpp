@@ -6,8 +6,8 @@
 
 #include "config/ConfigManager.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/template/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/util/Utf.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameModel.h"
@@ -153,7 +153,8 @@ void PlayerUpgradeContent::Show() {
   if (!isInit) {
     isInit = true;
     if (_loopListView)
-      _loopListView->InitListView(kRows, [this](engine::LoopListView& list, int index) { return OnGetItemByIndex(list, index); });
+      _loopListView->InitListView(
+          kRows, [this](engine::LoopListView& list, int index) { return OnGetItemByIndex(list, index); });
     UpdateStarNum();
     UpdateLevel();
     if (_inputField) {
@@ -178,7 +179,8 @@ void PlayerUpgradeContent::UpdateLevel() {
   if (_expText) _expText->SetText(std::to_string(player.Exp) + "/" + std::to_string(total));
   if (_levelText) _levelText->SetText(std::to_string(player.Level));
   // A level without a threshold shows an empty bar rather than divide by zero.
-  if (_levelSlider) _levelSlider->SetFillAmount(total > 0 ? static_cast<float>(player.Exp) / static_cast<float>(total) : 0.0f);
+  if (_levelSlider)
+    _levelSlider->SetFillAmount(total > 0 ? static_cast<float>(player.Exp) / static_cast<float>(total) : 0.0f);
 }
 
 void PlayerUpgradeContent::SetDisplayGo(engine::GameObject& go) {

@@ -8,7 +8,8 @@
 namespace game::screens {
 
 engine::Task<engine::Ref<engine::GameObject>> LoadPreview(std::string location, engine::Ref<engine::Component> owner) {
-  engine::Ref<engine::GameObject> preview = co_await resources::ResManager::Instance().LoadGameobject(std::move(location));
+  engine::Ref<engine::GameObject> preview =
+      co_await resources::ResManager::Instance().LoadGameobject(std::move(location));
   if (!preview) co_return preview;
   engine::GameObject* startUp = engine::GameObject::Find("StartUp");
   if (!owner || !startUp) {

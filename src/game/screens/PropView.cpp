@@ -23,7 +23,8 @@ constexpr int kPropTypes = 11;
 
 void LogBoosterOver(game::PropType type, const char* op) {
   platform::LogMgr::Instance().AddLog(
-      "booster", platform::StringDictionary{{"type", "over"}, {"booster_id", std::to_string(game::ToInt(type))}, {"op", op}});
+      "booster",
+      platform::StringDictionary{{"type", "over"}, {"booster_id", std::to_string(game::ToInt(type))}, {"op", op}});
 }
 
 void PropDisplayItem::RegisterFields(engine::FieldRegistry<PropDisplayItem>& f) {
@@ -33,7 +34,8 @@ void PropDisplayItem::RegisterFields(engine::FieldRegistry<PropDisplayItem>& f) 
 void PropDisplayItem::ShowType(game::PropType type) {
   const int32_t shown = game::ToInt(type);
   for (int i = 1; i <= kPropTypes; ++i) {
-    if (engine::Transform* child = transform()->Find("Prop" + std::to_string(i))) child->gameObject()->SetActive(i == shown);
+    if (engine::Transform* child = transform()->Find("Prop" + std::to_string(i)))
+      child->gameObject()->SetActive(i == shown);
   }
   propTrans = transform()->Find("Prop" + std::to_string(shown));
   if (!propTrans) return;
@@ -50,7 +52,9 @@ void PropDisplayItem::ShowType(game::PropType type) {
   loopAnimSequence.SetLoops(-1);
 }
 
-std::shared_ptr<const engine::Texture> PropDisplayItem::GetRenderTexture() const { return PreviewTexture(*gameObject()); }
+std::shared_ptr<const engine::Texture> PropDisplayItem::GetRenderTexture() const {
+  return PreviewTexture(*gameObject());
+}
 
 void PropView::RegisterFields(engine::FieldRegistry<PropView>& f) {
   ViewBase::RegisterFields(f);
@@ -63,7 +67,8 @@ void PropView::RegisterFields(engine::FieldRegistry<PropView>& f) {
 }
 
 void PropView::OnShowView(const std::optional<framework::ViewContextData>& data) {
-  if (_closeBtn && !closeListener_) closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickPropCloseBtn(); });
+  if (_closeBtn && !closeListener_)
+    closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickPropCloseBtn(); });
   if (_adBtn && !adListener_) adListener_ = _adBtn->onClick().AddListener(this, [this] { OnClickAdBtn(); });
   _propType = static_cast<game::PropType>(ViewParamInt<game::PropType>(data, 0).value_or(0));
   const config::ItemConfigItem* item = config::ConfigManager::Instance().GetItemConfig(game::ToInt(_propType));

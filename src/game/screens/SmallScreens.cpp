@@ -16,7 +16,9 @@ void NetErrView::OnShowView(const std::optional<framework::ViewContextData>& /*d
   if (_netBtn && !netListener_) netListener_ = _netBtn->onClick().AddListener(this, [this] { OnClickNetBtn(); });
 }
 
-void NetErrView::OnClickNetBtn() { game::Models().Common().CheckForceNet(0).Forget("connectivity check from NetErrView"); }
+void NetErrView::OnClickNetBtn() {
+  game::Models().Common().CheckForceNet(0).Forget("connectivity check from NetErrView");
+}
 
 void MapVew::RegisterFields(engine::FieldRegistry<MapVew>& f) {
   ViewBase::RegisterFields(f);

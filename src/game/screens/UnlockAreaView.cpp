@@ -38,7 +38,8 @@ void UnlockAreaView::RegisterFields(engine::FieldRegistry<UnlockAreaView>& f) {
 
 void UnlockAreaView::OnShowView(const std::optional<framework::ViewContextData>& data) {
   area = ViewParamInt(data, 0).value_or(0);
-  if (_closeBtn && !closeListener_) closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
+  if (_closeBtn && !closeListener_)
+    closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
   if (_adBtn && !adListener_) adListener_ = _adBtn->onClick().AddListener(this, [this] { OnClickAdBtn(); });
   if (_cashBtn && !cashListener_) cashListener_ = _cashBtn->onClick().AddListener(this, [this] { OnClickCashBtn(); });
 
@@ -49,7 +50,8 @@ void UnlockAreaView::OnShowView(const std::optional<framework::ViewContextData>&
   const bool open = CanRise();
   if (!row && open) engine::Log::Error("UnlockAreaView: no vehicle upgrade row for depth level {}", level);
 
-  if (_areaText) _areaText->SetText(localization::LocalizationUtil::GetLocalValue("AreaUI_Text2", std::to_string(area)));
+  if (_areaText)
+    _areaText->SetText(localization::LocalizationUtil::GetLocalValue("AreaUI_Text2", std::to_string(area)));
   const std::string money = framework::StringUtil::FormatMoney(cost, 1);
   if (_costText) _costText->SetText(money);
   const bool short_ = !game::Models().Currency().IsMoneyEnough(cost);

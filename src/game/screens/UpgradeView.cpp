@@ -8,9 +8,9 @@
 #include "config/ConfigManager.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
-#include "framework/util/StringUtil.h"
 #include "framework/message/GameEvent.h"
 #include "framework/ui/UIManager.h"
+#include "framework/util/StringUtil.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CommonModel.h"
 #include "game/models/CurrencyModel.h"
@@ -90,7 +90,8 @@ std::string Placement(UpgradeType type, int32_t attr) {
   switch (type) {
     case UpgradeType::Vehicle:
       return game::CommonModel::GetPlaceNameFromAttrType(static_cast<game::VehicleAttributeType>(attr), 0);
-    case UpgradeType::Player: return game::CommonModel::GetPlaceNameFromAttrType(static_cast<game::PlayerAttribute>(attr), 0);
+    case UpgradeType::Player:
+      return game::CommonModel::GetPlaceNameFromAttrType(static_cast<game::PlayerAttribute>(attr), 0);
     case UpgradeType::Converter:
       return game::CommonModel::GetPlaceNameFromAttrType(static_cast<game::ConverterAttribute>(attr), 0);
     default: return "empty";
@@ -174,7 +175,9 @@ void UpgradeItem::Init(UpgradeType type, int32_t attr) {
   const int32_t level = Level();
   const int32_t max = MaxLevel();
   const std::optional<LevelRow> current = RowAt(type, level, attr);
-  if (!current) engine::Log::Error("UpgradeItem: no upgrade row for group {} attribute {} level {}", game::ToInt(type), attr, level);
+  if (!current)
+    engine::Log::Error("UpgradeItem: no upgrade row for group {} attribute {} level {}", game::ToInt(type), attr,
+                       level);
   cost = current ? current->cost : 0;
   const AttributeLook* look = LookOf(type, attr);
   if (look) {
@@ -185,12 +188,15 @@ void UpgradeItem::Init(UpgradeType type, int32_t attr) {
   if (belowMax && current) {
     if (const std::optional<LevelRow> next = RowAt(type, level + 1, attr)) {
       // The account bonus is single precision, widened before it is added.
-      const double bonus =
-          look && look->accountBonus != 0 ? static_cast<double>(Models().Game().GetExtreProperty(look->accountBonus)) : 0.0;
+      const double bonus = look && look->accountBonus != 0
+                               ? static_cast<double>(Models().Game().GetExtreProperty(look->accountBonus))
+                               : 0.0;
       if (_desText)
-        _desText->SetText(LocalizationUtil::GetLocalValue("From", AttrValueText(current->value + bonus), AttrValueText(next->value + bonus)));
+        _desText->SetText(LocalizationUtil::GetLocalValue("From", AttrValueText(current->value + bonus),
+                                                          AttrValueText(next->value + bonus)));
     } else {
-      engine::Log::Error("UpgradeItem: no upgrade row for group {} attribute {} level {}", game::ToInt(type), attr, level + 1);
+      engine::Log::Error("UpgradeItem: no upgrade row for group {} attribute {} level {}", game::ToInt(type), attr,
+                         level + 1);
     }
   }
   if (belowMax) Models().Common().LogAdBtnShow(Placement(type, attr), 2);
@@ -234,7 +240,8 @@ void UpgradeItem::OnClickAdBtn() {
   if (!Models().Game().levels.CanUpgrade(upgradeType, attrType)) return;
   const int32_t type = game::ToInt(upgradeType);
   const int32_t attr = attrType;
-  PlayRewardAd(Placement(upgradeType, attrType), [type, attr] { Models().Game().UpgradeAttrLevel(type, attr, 1, 0, 0); });
+  PlayRewardAd(Placement(upgradeType, attrType),
+               [type, attr] { Models().Game().UpgradeAttrLevel(type, attr, 1, 0, 0); });
 }
 
 void UpgradeItem::OnClickFreeBtn() {
@@ -263,7 +270,8 @@ int32_t UpgradeView::RowCount(UpgradeType type) {
 }
 
 void UpgradeView::OnShowView(const std::optional<framework::ViewContextData>& data) {
-  if (_closeBtn && !closeListener_) closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
+  if (_closeBtn && !closeListener_)
+    closeListener_ = _closeBtn->onClick().AddListener(this, [this] { OnClickCloseBtn(); });
   upgradeTyp = ReadType(data);
   maxCount = RowCount(upgradeTyp);
   if (_title) _title->SetText(LocalizationUtil::GetLocalValue(TitleKey(upgradeTyp)));
@@ -359,14 +367,15 @@ bool UpgradeView::CheckMainStep(int32_t step) {
       game::GameModel& g = m.Game();
       g.LogGuideEnd(10012);
       if (game::UIGuideCtrl* c = g.uiGuideCtrl.Get()) c->StopGuide(button);
-      if (const config::GuideConfigItem* row = config::ConfigManager::Instance().GetGuideConfig(10012)) m.Player().AddExp(row->Exp);
+      if (const config::GuideConfigItem* row = config::ConfigManager::Instance().GetGuideConfig(10012))
+        m.Player().AddExp(row->Exp);
       m.Storage().SetguideSubStep(10013);
       if (game::GameBoard* board = g.gameBoard.Get()) board->CheckGuide(true);
       framework::UIManager::Instance().CloseView(ViewId::UpgradeView);
     };
   }
-  guide->ShowGuide(button, engine::Ref<engine::Transform>(transform()), game::GuideFingerType::RightDown, true, std::move(done),
-                   {0.0f, 0.0f});
+  guide->ShowGuide(button, engine::Ref<engine::Transform>(transform()), game::GuideFingerType::RightDown, true,
+                   std::move(done), {0.0f, 0.0f});
   return false;
 }
 
@@ -390,15 +399,14 @@ void UpgradeView::SpecialCashHand(int32_t step, int row) {
     return;
   }
   const engine::Ref<engine::Transform> button(item->_cashBtn->transform());
-  guide->ShowGuide(
-      button, engine::Ref<engine::Transform>(transform()), game::GuideFingerType::RightDown, false,
-      [step, button] {
-        game::GameModel& g = Models().Game();
-        g.LogGuideEnd(step);
-        if (game::UIGuideCtrl* c = g.uiGuideCtrl.Get()) c->StopGuide(button);
-        Models().Storage().addGuideSpecialStep(step);
-      },
-      {0.0f, 0.0f});
+  guide->ShowGuide(button, engine::Ref<engine::Transform>(transform()), game::GuideFingerType::RightDown, false,
+                   [step, button] {
+                     game::GameModel& g = Models().Game();
+                     g.LogGuideEnd(step);
+                     if (game::UIGuideCtrl* c = g.uiGuideCtrl.Get()) c->StopGuide(button);
+                     Models().Storage().addGuideSpecialStep(step);
+                   },
+                   {0.0f, 0.0f});
 }
 
 void UpgradeView::CheckSpecialSteps() {

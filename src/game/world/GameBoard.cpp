@@ -215,7 +215,8 @@ void GameBoard::spineOreItem(OreType type, int32_t num, engine::Vector3 pos) {
     if (!body) body = item->gameObject()->AddComponent<engine::Rigidbody>();
     // The draws stay in this order: angle, force, lift, then the torque's x, y and z.
     const float angle = step * static_cast<float>(i) + engine::Random::Range(-15.0f, 15.0f);
-    const engine::Vector3 direction = engine::Quaternion::Euler({0.0f, angle, 0.0f}) * engine::Vector3{0.0f, 0.0f, 1.0f};
+    const engine::Vector3 direction =
+        engine::Quaternion::Euler({0.0f, angle, 0.0f}) * engine::Vector3{0.0f, 0.0f, 1.0f};
     const float f = engine::Random::Range(3.0f, 4.0f);
     const float u = engine::Random::Range(2.0f, 3.0f);
     const engine::Vector3 torque{engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-5.0f, 5.0f),

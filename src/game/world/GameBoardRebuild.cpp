@@ -38,7 +38,8 @@ void FillFromHierarchy(const GameBoard& board, engine::Ref<T>& ref) {
 void Restore(const std::vector<persistence::TriggerOre>& saved, const StackLayout& layout, engine::Transform* parent,
              GameModel::OreStack& stack) {
   GameModel& game = Models().Game();
-  for (const persistence::TriggerOre& ore : saved) game.GeneratorOres(static_cast<OreType>(ore.OreType), 1, layout, parent, stack);
+  for (const persistence::TriggerOre& ore : saved)
+    game.GeneratorOres(static_cast<OreType>(ore.OreType), 1, layout, parent, stack);
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ double Angle2(float degrees) {
 Ore* RockAt(engine::Transform& rocks, int i) { return rocks.GetChild(i)->gameObject()->GetComponent<Ore>(); }
 
 void AddLive(GameModel& game, Ore* ore) {
-  if (std::find(game.Ores.begin(), game.Ores.end(), engine::Ref<Ore>(ore)) == game.Ores.end()) game.Ores.emplace_back(ore);
+  if (std::find(game.Ores.begin(), game.Ores.end(), engine::Ref<Ore>(ore)) == game.Ores.end())
+    game.Ores.emplace_back(ore);
 }
 
 }  // namespace
@@ -92,9 +93,8 @@ void LevelOres::Init() {
   // A field counts as saved once the list holds any of its numbers, whatever the flag says: a
   // flag lost with a crashed preference write must not save the field twice.
   const auto& saved = storage.OreList();
-  const bool fieldSaved = std::any_of(saved.begin(), saved.end(), [this](const persistence::OreInfo& o) {
-    return o.Id / 1000 == id;
-  });
+  const bool fieldSaved =
+      std::any_of(saved.begin(), saved.end(), [this](const persistence::OreInfo& o) { return o.Id / 1000 == id; });
   if (!storage.firstSaveOre() || fieldSaved) {
     ReleaseOres();
     return;
@@ -144,7 +144,8 @@ void LevelOres::OnDestroy() { RemoveEvent(); }
 
 void LevelOres::AddEvent() {
   if (listening_) return;
-  framework::MessageManager::Instance().RegisterMessage(framework::GameEvent::UPGRADE_ATTR, this, &LevelOres::onUpgradeAttr);
+  framework::MessageManager::Instance().RegisterMessage(framework::GameEvent::UPGRADE_ATTR, this,
+                                                        &LevelOres::onUpgradeAttr);
   listening_ = true;
 }
 
@@ -193,7 +194,9 @@ engine::Task<> LevelOres::UnlockAnim() {
     resources::ObjectPoolMgr* pools = resources::ObjectPoolMgr::Instance();
     for (int i = 0; i < cover->childCount(); ++i) {
       engine::Transform* piece = cover->GetChild(i);
-      engine::TweenManager::Get().Scale(engine::Ref<engine::Transform>(piece), 0.0f, 0.2f).SetEase(engine::Ease::InQuad);
+      engine::TweenManager::Get()
+          .Scale(engine::Ref<engine::Transform>(piece), 0.0f, 0.2f)
+          .SetEase(engine::Ease::InQuad);
       engine::GameObject* smoke = pools ? pools->Get<resources::EftLGSmoke>() : nullptr;
       if (!smoke) continue;
       const engine::Vector3 at = piece->position();

@@ -45,10 +45,9 @@ void OreBoardItem::UpdatePrice() {
 }
 
 void OreBoardItem::UpdateUnlock() {
-  const bool open = isConvert
-                        ? Models().Game().GetBuildingState(static_cast<int32_t>(BuildType::Process)) ==
-                              static_cast<int32_t>(BuildState::Finish)
-                        : Models().Storage().ores_level() >= OreDepthUnlock;
+  const bool open = isConvert ? Models().Game().GetBuildingState(static_cast<int32_t>(BuildType::Process)) ==
+                                    static_cast<int32_t>(BuildState::Finish)
+                              : Models().Storage().ores_level() >= OreDepthUnlock;
   if (root) root->gameObject()->SetActive(open);
 }
 

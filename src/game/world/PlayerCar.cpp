@@ -245,7 +245,8 @@ void PlayerCar::Move(Vector3 d) {
 
 void PlayerCar::RotateWheels() {
   const float degrees = moveSpeed * engine::Time::deltaTime() * kSpinRate;
-  for (const auto* wheel : {&CarWheel1, &CarWheel2, &CarWheel3, &CarWheel4}) Spin(wheel->Get(), Vector3::Right(), degrees);
+  for (const auto* wheel : {&CarWheel1, &CarWheel2, &CarWheel3, &CarWheel4})
+    Spin(wheel->Get(), Vector3::Right(), degrees);
 }
 
 engine::Transform* PlayerCar::CollectPoint() const {
@@ -344,16 +345,15 @@ void PlayerCar::OnOreItemCollected(OreItem* item) {
   UIGuideCtrl* guide = game.uiGuideCtrl.Get();
   if (!guide || !hud || !hud->btn_home) return;
   const engine::Ref<engine::Transform> home(hud->btn_home->transform());
-  guide->ShowWeakGuide(
-      home, engine::Ref<engine::Transform>(hud->transform()), GuideFingerType::RightUp,
-      [home] {
-        GameModel& model = Models().Game();
-        model.LogGuideEnd(10005);
-        Models().Storage().SetguideSubStep(10006);
-        if (UIGuideCtrl* hands = model.uiGuideCtrl.Get()) hands->StopGuide(home);
-        if (GameBoard* level = model.gameBoard.Get()) level->CheckGuide(true);
-      },
-      {0.0f, 0.0f});
+  guide->ShowWeakGuide(home, engine::Ref<engine::Transform>(hud->transform()), GuideFingerType::RightUp,
+                       [home] {
+                         GameModel& model = Models().Game();
+                         model.LogGuideEnd(10005);
+                         Models().Storage().SetguideSubStep(10006);
+                         if (UIGuideCtrl* hands = model.uiGuideCtrl.Get()) hands->StopGuide(home);
+                         if (GameBoard* level = model.gameBoard.Get()) level->CheckGuide(true);
+                       },
+                       {0.0f, 0.0f});
 }
 
 Ore* PlayerCar::FindNearOre() const {

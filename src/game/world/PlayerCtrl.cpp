@@ -1,5 +1,4 @@
 #include "game/world/PlayerCtrl.h"
-#include "game/world/WorkerSkin.h"
 
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"
 #include "game/world/GameBoard.h"
+#include "game/world/WorkerSkin.h"
 
 namespace game {
 namespace {

@@ -6,8 +6,8 @@
 namespace game {
 
 engine::Color ToColor(SkinColor color) {
-  return {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f, static_cast<float>(color.b) / 255.0f,
-          static_cast<float>(color.a) / 255.0f};
+  return {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
+          static_cast<float>(color.b) / 255.0f, static_cast<float>(color.a) / 255.0f};
 }
 
 void ApplySkinColor(engine::Transform& character, SkinColor color) {

@@ -55,8 +55,8 @@ void AddGuideExp(int32_t step) {
 
 void Focus(GameBoard* board, BuildingItem* building, float seconds) {
   if (!board || !board->CameraCtrl || !building) return;
-  board->CameraCtrl->SwitchFollower(building->GetStateTransform(ToInt(BuildState::CanBuild)), {0.0f, 5.0f, -2.5f}, false,
-                                    seconds, 65.0f);
+  board->CameraCtrl->SwitchFollower(building->GetStateTransform(ToInt(BuildState::CanBuild)), {0.0f, 5.0f, -2.5f},
+                                    false, seconds, 65.0f);
 }
 
 }  // namespace
@@ -67,7 +67,8 @@ int32_t BuildPayment(int64_t rem, int64_t money, int32_t minimum, float interval
   if (std::isnan(ticks)) ticks = 1.0;
   const double share = std::ceil(static_cast<double>(rem) / ticks);
   const int64_t wanted = std::max<int64_t>(minimum, static_cast<int64_t>(share));
-  return static_cast<int32_t>(std::min({wanted, money, rem, static_cast<int64_t>(std::numeric_limits<int32_t>::max())}));
+  return static_cast<int32_t>(
+      std::min({wanted, money, rem, static_cast<int64_t>(std::numeric_limits<int32_t>::max())}));
 }
 
 void BuilderTrigger::RegisterFields(engine::FieldRegistry<BuilderTrigger>& f) {
@@ -185,8 +186,7 @@ void BuilderTrigger::OnBuildComplete() {
   const int32_t id = ToInt(buildType);
   Models().Game().SetBuildingState(id, ToInt(BuildState::Finish));
   framework::MessageManager::Instance().SendMessage(framework::GameEvent::Build_Finish, {std::any(buildType)});
-  if (const int32_t task = UnlockTaskId(buildType))
-    Models().Task().DoTask(ToInt(TaskType::UnlockBuilding), task);
+  if (const int32_t task = UnlockTaskId(buildType)) Models().Task().DoTask(ToInt(TaskType::UnlockBuilding), task);
 }
 
 void BuilderTrigger::CheckGuide() {
@@ -278,7 +278,8 @@ void BuilderTrigger::PlayNotMoneyAnim() {
     }
   }
   if (!shakeTween.IsActive())
-    shakeTween = tweens.ShakePosition(engine::Ref<engine::Transform>(marker), 0.2f, kShakeStrength, 50, 90.0f, false, true);
+    shakeTween =
+        tweens.ShakePosition(engine::Ref<engine::Transform>(marker), 0.2f, kShakeStrength, 50, 90.0f, false, true);
 }
 
 void BuilderTrigger::StopNotMoneyAnim() {

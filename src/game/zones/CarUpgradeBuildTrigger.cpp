@@ -52,9 +52,8 @@ void CarUpgradeBuildTrigger::RefreshProgress() {
   }
   engine::Vector3 s = bar->localScale();
   // Nothing left of a building that costs nothing.
-  s.x = row->Costs > 0
-            ? std::clamp(static_cast<float>(record->BuildMoney) / static_cast<float>(row->Costs), 0.0f, 1.0f)
-            : 0.0f;
+  s.x = row->Costs > 0 ? std::clamp(static_cast<float>(record->BuildMoney) / static_cast<float>(row->Costs), 0.0f, 1.0f)
+                       : 0.0f;
   bar->SetLocalScale(s);
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "engine/template/FieldRegistry.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/FieldRegistry.h"
 #include "game/zones/StayColliderComp.h"
 
 namespace game {

@@ -111,7 +111,8 @@ void MoneyTrigger::recieveMoney() {
     // second collection within a flight's 0.3 s must not let two sequences fight over it).
     tweens.Kill(piece);
     engine::Tween flight = tweens.CreateSequence().SetTarget(piece);
-    flight.Append(tweens.Move(piece, piece->position() + Vector3{0.0f, 2.0f, 0.0f}, 0.2f).SetEase(engine::Ease::OutQuad));
+    flight.Append(
+        tweens.Move(piece, piece->position() + Vector3{0.0f, 2.0f, 0.0f}, 0.2f).SetEase(engine::Ease::OutQuad));
     flight.AppendCallback([piece, workerNode] {
       if (piece && workerNode) piece->SetParent(workerNode.Get());
     });

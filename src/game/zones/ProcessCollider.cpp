@@ -65,7 +65,8 @@ void ProcessCollider::UpdateProcessTime() {
 
 void ProcessCollider::UpdateProcessCapacity() {
   if (!ProcessInputTrigger) return;
-  if (const auto* row = Row(ConverterAttribute::Capacity)) ProcessInputTrigger->max_progress = static_cast<int32_t>(row->Value);
+  if (const auto* row = Row(ConverterAttribute::Capacity))
+    ProcessInputTrigger->max_progress = static_cast<int32_t>(row->Value);
 }
 
 void ProcessCollider::Update() {

@@ -182,13 +182,14 @@ void SalePoint::saleRemainCollcetOre() {
   const engine::Ref<SalePoint> self(this);
   // The whole pull counts as flying until its last item lands.
   if (parent) flyingToTruck_ += n;
-  g.TransferOres({gridWidth, gridHeight, GameModel::kOreItemScale, v.spacing}, remain, truck, parent, n, loaded,
-                 [self, n, parent = engine::Ref<engine::Transform>(parent)](bool) {
-                   if (!self) return;
-                   if (parent) self->LandedOnTruck(n);
-                   self->DepartWhenFull();
-                 },
-                 nullptr);
+  g.TransferOres(
+      {gridWidth, gridHeight, GameModel::kOreItemScale, v.spacing}, remain, truck, parent, n, loaded,
+      [self, n, parent = engine::Ref<engine::Transform>(parent)](bool) {
+        if (!self) return;
+        if (parent) self->LandedOnTruck(n);
+        self->DepartWhenFull();
+      },
+      nullptr);
   MarkAndLabel({v.truck, v.remain});
 }
 

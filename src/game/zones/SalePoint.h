@@ -8,8 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/TextMesh.h"
-#include "engine/template/FieldRegistry.h"
 #include "engine/scene/Transform.h"
+#include "engine/template/FieldRegistry.h"
 #include "game/models/GameEnums.h"
 #include "game/zones/StayTriggerComp.h"
 

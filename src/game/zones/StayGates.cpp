@@ -1,9 +1,9 @@
 #include "game/zones/StayGates.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "game/models/GameModel.h"
 #include "game/models/ModelMgr.h"

@@ -18,7 +18,8 @@ void ShowWorkerTip(const std::string& key, int32_t iconState) {
   GameBoard* board = Board();
   PlayerCtrl* worker = board ? board->PlayerCtrl.Get() : nullptr;
   if (!hud || !worker) return;
-  hud->ShowPlayerTip(engine::Ref<engine::Transform>(worker->transform()), localization::Localization::Get(key), iconState);
+  hud->ShowPlayerTip(engine::Ref<engine::Transform>(worker->transform()), localization::Localization::Get(key),
+                     iconState);
 }
 
 void HideWorkerTip() {

@@ -26,12 +26,8 @@ class NrbfDocument::Parser {
           if (id == 0 || !doc_.libraries_.emplace(id, std::move(name)).second) Fail("library id 0 or repeated", at);
           break;
         }
-        case RecordType::ClassWithMembersAndTypes:
-          ClassRecord(at, false);
-          break;
-        case RecordType::SystemClassWithMembersAndTypes:
-          ClassRecord(at, true);
-          break;
+        case RecordType::ClassWithMembersAndTypes: ClassRecord(at, false); break;
+        case RecordType::SystemClassWithMembersAndTypes: ClassRecord(at, true); break;
         case RecordType::ClassWithId: {
           int32_t id = Int32();
           int32_t metadataId = Int32();
@@ -40,14 +36,11 @@ class NrbfDocument::Parser {
           ClassValues(at, id, doc_.objects_[it->second.index].metadata);
           break;
         }
-        case RecordType::BinaryArray:
-          ArrayRecord(at);
-          break;
+        case RecordType::BinaryArray: ArrayRecord(at); break;
         case RecordType::MessageEnd:
           if (pos_ != bytes_.size()) Fail("bytes after the end of the stream", pos_);
           return;
-        default:
-          Fail("unsupported record type " + std::to_string(type), at);
+        default: Fail("unsupported record type " + std::to_string(type), at);
       }
     }
   }
@@ -188,17 +181,10 @@ class NrbfDocument::Parser {
           array.elements.emplace_back(static_cast<int32_t>(filled), Int32());
           ++filled;
           continue;
-        case RecordType::ObjectNull:
-          nulls = 1;
-          break;
-        case RecordType::ObjectNullMultiple256:
-          nulls = Byte();
-          break;
-        case RecordType::ObjectNullMultiple:
-          nulls = Int32();
-          break;
-        default:
-          Fail("array element is neither a reference nor null", eat);
+        case RecordType::ObjectNull: nulls = 1; break;
+        case RecordType::ObjectNullMultiple256: nulls = Byte(); break;
+        case RecordType::ObjectNullMultiple: nulls = Int32(); break;
+        default: Fail("array element is neither a reference nor null", eat);
       }
       if (nulls < 1 || nulls > array.length - filled) Fail("null run beyond the array", eat);
       filled += nulls;

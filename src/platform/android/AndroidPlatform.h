@@ -44,8 +44,7 @@ class AndroidPlatform : public IPlatform {
   /// Registers `act` as the format's pending callback with PlatformMsg, then asks the host with
   /// {"placementName", "ext"}. The result arrives as a native message; when the host call fails,
   /// the pending callback is answered with ShowFailed at once.
-  void PlayAd(std::string_view adFormat, std::string_view placementName, std::string_view ext,
-              AdCallback act) override;
+  void PlayAd(std::string_view adFormat, std::string_view placementName, std::string_view ext, AdCallback act) override;
   void CopyStr(std::string_view str) override;
   void RateUs() override;
   void SetCustomData(std::string_view json) override;
@@ -60,8 +59,7 @@ class AndroidPlatform : public IPlatform {
 /// advertisement answers ShowFailed at once (no reward without a host).
 class AndroidFallbackPlatform : public EditorPlatform {
  public:
-  void PlayAd(std::string_view adFormat, std::string_view placementName, std::string_view ext,
-              AdCallback act) override;
+  void PlayAd(std::string_view adFormat, std::string_view placementName, std::string_view ext, AdCallback act) override;
 };
 
 }  // namespace platform::android

@@ -19,8 +19,8 @@ namespace platform::Network::Base {
 /// keys (each 16 bytes, used as key and IV). Without the keys an encrypted request fails at once
 /// with Error and sends nothing. The callbacks outlive nothing: the request may go before its answer.
 template <typename TOperation, typename TInput, typename TOutput>
-requires std::is_base_of_v<RequestOperation, TOperation> && std::is_base_of_v<RequestInput, TInput> &&
-    std::is_base_of_v<RequestOutput, TOutput>
+  requires std::is_base_of_v<RequestOperation, TOperation> && std::is_base_of_v<RequestInput, TInput> &&
+           std::is_base_of_v<RequestOutput, TOutput>
 class ClientBaseRequest {
  public:
   Base::RequestAPI<TOperation, TInput, TOutput> RequestAPI;

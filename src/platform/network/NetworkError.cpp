@@ -6,18 +6,12 @@ namespace platform::Network::Manager {
 
 const char* ErrorStateName(ErrorState state) {
   switch (state) {
-    case ErrorState::Unknown:
-      return "Unknown";
-    case ErrorState::Error:
-      return "Error";
-    case ErrorState::Aborted:
-      return "Aborted";
-    case ErrorState::ConnectionTimedOut:
-      return "ConnectionTimedOut";
-    case ErrorState::TimedOut:
-      return "TimedOut";
-    case ErrorState::DefaultError:
-      return "DefaultError";
+    case ErrorState::Unknown: return "Unknown";
+    case ErrorState::Error: return "Error";
+    case ErrorState::Aborted: return "Aborted";
+    case ErrorState::ConnectionTimedOut: return "ConnectionTimedOut";
+    case ErrorState::TimedOut: return "TimedOut";
+    case ErrorState::DefaultError: return "DefaultError";
   }
   return "Unknown";
 }

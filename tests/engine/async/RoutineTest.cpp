@@ -89,7 +89,7 @@ TEST(Routine, StoppedByItsOwnersDestroyNeverResumes) {
     // Stopped at the Destroy call: the frames and their locals are gone before the frame ends.
     EXPECT_FALSE(r.IsRunning()) << c.name;
     EXPECT_EQ(*destroyed, c.nested ? 2 : 1) << c.name;
-    trace->clear();  // the component's memory lives until the end of this frame
+    trace->clear();      // the component's memory lives until the end of this frame
     f.engine.Step(0.6);  // the wait would have ended in this frame
     for (int i = 0; i < 5; ++i) f.engine.Step(1.0);
     EXPECT_EQ(*destroyed, c.nested ? 2 : 1) << c.name;
@@ -257,7 +257,6 @@ TEST(Routine, ARoutineStoppedWhileOnAWorkerIsDestroyedOnTheMainThread) {
   EXPECT_EQ(*destroyedOn, std::this_thread::get_id());
   EXPECT_FALSE(*resumed);
 }
-
 
 class Animator : public Component {
  public:

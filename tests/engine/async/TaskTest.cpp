@@ -406,7 +406,8 @@ TEST(Task, EngineShutdownDestroysWaitingTasks) {
       Guard g{c};
       co_await NextFrame();
       co_await Delay(100.0);
-    }(counter).Forget();
+    }(counter)
+                                      .Forget();
     engine.Step(0.01);
     EXPECT_EQ(*counter, 0);
   }

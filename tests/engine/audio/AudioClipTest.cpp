@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
-
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +39,6 @@ struct ValidCase {
 };
 void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.name; }
 
-
 // An extensible-format header whose sub-format says integer PCM, with an odd-sized chunk (padded)
 // before the data.
 std::vector<uint8_t> ExtensibleWithExtraChunk() {
@@ -56,10 +54,10 @@ std::vector<uint8_t> ExtensibleWithExtraChunk() {
   PutU32(b, 16000 * 4);
   PutU16(b, 4);
   PutU16(b, 16);
-  PutU16(b, 22);          // extension size
-  PutU16(b, 16);          // valid bits
-  PutU32(b, 3);           // channel mask
-  PutU16(b, 1);           // sub-format GUID starts with the format tag
+  PutU16(b, 22);  // extension size
+  PutU16(b, 16);  // valid bits
+  PutU32(b, 3);   // channel mask
+  PutU16(b, 1);   // sub-format GUID starts with the format tag
   for (int i = 0; i < 14; ++i) b.push_back(0);
   PutTag(b, "LIST");
   PutU32(b, 3);
@@ -127,7 +125,6 @@ struct InvalidCase {
 };
 void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
 
-
 std::vector<uint8_t> Text(std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 std::vector<uint8_t> Truncated(std::vector<uint8_t> b, size_t drop) {
   // erase, not resize: resize to a smaller size trips GCC's bogus stringop-overflow warning.
@@ -156,19 +153,22 @@ TEST_P(AudioClipInvalid, IsRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, AudioClipInvalid,
-    ::testing::Values(
-        InvalidCase{"empty", {}, "not a WAV or Ogg Vorbis file"},
-        InvalidCase{"text", Text("hello, this is no sound"), "not a WAV or Ogg Vorbis file"},
-        InvalidCase{"riff_not_wave", Text(std::string_view("RIFF\x04\x00\x00\x00" "AVI ", 12)), "not WAVE"},
-        InvalidCase{"data_cut_short", Truncated(WavBytes(22050, 1, 16, 100), 10), "runs past the end"},
-        InvalidCase{"no_data_chunk", Truncated(WavBytes(22050, 1, 16, 0), 8), "no data chunk"},
-        InvalidCase{"no_samples", WavBytes(22050, 1, 16, 0), "no samples"},
-        InvalidCase{"twelve_bits", WavBytes(22050, 1, 12, 10), "not supported"},
-        InvalidCase{"adpcm", Patched(WavBytes(22050, 1, 16, 10), kTagAt, 2), "not supported"},
-        InvalidCase{"no_channels", Patched(WavBytes(22050, 1, 16, 10), kChannelsAt, 0), "channels"},
-        InvalidCase{"block_mismatch", Patched(WavBytes(22050, 1, 16, 10), kBlockAt, 3), "block size"},
-        InvalidCase{"ogg_not_vorbis", OggVorbis(2, 48000, 100, "opusxx"), "not Vorbis"},
-        InvalidCase{"ogg_without_samples", OggVorbis(1, 22050, 0), "no samples"}),
+    ::testing::Values(InvalidCase{"empty", {}, "not a WAV or Ogg Vorbis file"},
+                      InvalidCase{"text", Text("hello, this is no sound"), "not a WAV or Ogg Vorbis file"},
+                      InvalidCase{"riff_not_wave",
+                                  Text(std::string_view("RIFF\x04\x00\x00\x00"
+                                                        "AVI ",
+                                                        12)),
+                                  "not WAVE"},
+                      InvalidCase{"data_cut_short", Truncated(WavBytes(22050, 1, 16, 100), 10), "runs past the end"},
+                      InvalidCase{"no_data_chunk", Truncated(WavBytes(22050, 1, 16, 0), 8), "no data chunk"},
+                      InvalidCase{"no_samples", WavBytes(22050, 1, 16, 0), "no samples"},
+                      InvalidCase{"twelve_bits", WavBytes(22050, 1, 12, 10), "not supported"},
+                      InvalidCase{"adpcm", Patched(WavBytes(22050, 1, 16, 10), kTagAt, 2), "not supported"},
+                      InvalidCase{"no_channels", Patched(WavBytes(22050, 1, 16, 10), kChannelsAt, 0), "channels"},
+                      InvalidCase{"block_mismatch", Patched(WavBytes(22050, 1, 16, 10), kBlockAt, 3), "block size"},
+                      InvalidCase{"ogg_not_vorbis", OggVorbis(2, 48000, 100, "opusxx"), "not Vorbis"},
+                      InvalidCase{"ogg_without_samples", OggVorbis(1, 22050, 0), "no samples"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/audio/AudioListener.h"
@@ -78,7 +77,6 @@ struct EndCase {
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << (c.loop ? "loop" : "once") << " after " << c.after << " s"; }
 
-
 class AudioSourceEnd : public AudioSourceTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(AudioSourceEnd, AClipWithoutLoopEndsWithItsLength) {
@@ -144,7 +142,6 @@ void PrintTo(const RolloffCase& c, std::ostream* os) {
   *os << "distance " << c.distance << " in [" << c.minDistance << ", " << c.maxDistance << "]";
 }
 
-
 class LinearRolloff : public ::testing::TestWithParam<RolloffCase> {};
 
 TEST_P(LinearRolloff, IsFullUpToMinAndSilentFromMax) {
@@ -154,20 +151,16 @@ TEST_P(LinearRolloff, IsFullUpToMinAndSilentFromMax) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, LinearRolloff,
                          ::testing::Values(RolloffCase{0.0f, 1.0f, 10.0f, 1.0f}, RolloffCase{1.0f, 1.0f, 10.0f, 1.0f},
-                                           RolloffCase{3.25f, 1.0f, 10.0f, 0.75f},
-                                           RolloffCase{5.5f, 1.0f, 10.0f, 0.5f}, RolloffCase{10.0f, 1.0f, 10.0f, 0.0f},
-                                           RolloffCase{40.0f, 1.0f, 10.0f, 0.0f}, RolloffCase{2.0f, 2.0f, 2.0f, 1.0f},
-                                           RolloffCase{2.5f, 2.0f, 2.0f, 0.0f}));
+                                           RolloffCase{3.25f, 1.0f, 10.0f, 0.75f}, RolloffCase{5.5f, 1.0f, 10.0f, 0.5f},
+                                           RolloffCase{10.0f, 1.0f, 10.0f, 0.0f}, RolloffCase{40.0f, 1.0f, 10.0f, 0.0f},
+                                           RolloffCase{2.0f, 2.0f, 2.0f, 1.0f}, RolloffCase{2.5f, 2.0f, 2.0f, 0.0f}));
 
 struct ListenerCase {
   float spatialBlend;
   float listenerX;
   float volume;
 };
-void PrintTo(const ListenerCase& c, std::ostream* os) {
-  *os << "blend " << c.spatialBlend << " at " << c.listenerX;
-}
-
+void PrintTo(const ListenerCase& c, std::ostream* os) { *os << "blend " << c.spatialBlend << " at " << c.listenerX; }
 
 class PositionalVolume : public AudioSourceTest, public ::testing::WithParamInterface<ListenerCase> {};
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
@@ -5,8 +6,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "support/TestEngine.h"
-
-#include <SDL.h>
 
 namespace engine {
 namespace {
@@ -61,9 +60,15 @@ TEST(InputTest, ANewEngineStartsWithNoKeyHeld) {
 
 TEST(InputTest, SdlKeysMapToTheGameKeys) {
   const std::pair<int, KeyCode> cases[] = {
-      {SDLK_a, KeyCode::A},         {SDLK_s, KeyCode::S},           {SDLK_z, KeyCode::Z},
-      {SDLK_0, KeyCode::Alpha0},    {SDLK_9, KeyCode::Alpha9},      {SDLK_UP, KeyCode::UpArrow},
-      {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_F1, KeyCode::None},
+      {SDLK_a, KeyCode::A},
+      {SDLK_s, KeyCode::S},
+      {SDLK_z, KeyCode::Z},
+      {SDLK_0, KeyCode::Alpha0},
+      {SDLK_9, KeyCode::Alpha9},
+      {SDLK_UP, KeyCode::UpArrow},
+      {SDLK_LEFT, KeyCode::LeftArrow},
+      {SDLK_KP_ENTER, KeyCode::Return},
+      {SDLK_F1, KeyCode::None},
   };
   for (const auto& [sym, key] : cases) EXPECT_EQ(SdlInput::KeyFromSdl(sym), key) << sym;
 }

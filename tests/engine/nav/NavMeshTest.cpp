@@ -195,17 +195,16 @@ TEST_P(Sample, NearestPointWithinTheDistance) {
   EXPECT_FALSE(NavMesh::SamplePosition(c.source, hit, c.maxDistance));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Sample,
-    ::testing::Values(SampleCase{"OnTheMesh", {2, 0, 2}, 2, true, {2, 0, 2}},
-                      SampleCase{"AboveWithinReach", {2, 1.5f, 2}, 2, true, {2, 0, 2}},
-                      SampleCase{"AboveOutOfReach", {2, 2.5f, 2}, 2, false, {}},
-                      SampleCase{"BesideTheEdgeWithinReach", {11, 0, 0}, 2, true, {9.5f, 0, 0}},
-                      SampleCase{"BesideTheEdgeOutOfReach", {12.5f, 0, 0}, 2, false, {}},
-                      SampleCase{"InTheWallWithinReach", {0.5f, 0, 0}, 2, true, {1.5f, 0, 0}},
-                      SampleCase{"InTheWallOutOfReach", {0.5f, 0, 0}, 0.5f, false, {}},
-                      SampleCase{"CornerIsASphereNotABox", {11.2f, 0, 11.2f}, 2, false, {}}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Sample,
+                         ::testing::Values(SampleCase{"OnTheMesh", {2, 0, 2}, 2, true, {2, 0, 2}},
+                                           SampleCase{"AboveWithinReach", {2, 1.5f, 2}, 2, true, {2, 0, 2}},
+                                           SampleCase{"AboveOutOfReach", {2, 2.5f, 2}, 2, false, {}},
+                                           SampleCase{"BesideTheEdgeWithinReach", {11, 0, 0}, 2, true, {9.5f, 0, 0}},
+                                           SampleCase{"BesideTheEdgeOutOfReach", {12.5f, 0, 0}, 2, false, {}},
+                                           SampleCase{"InTheWallWithinReach", {0.5f, 0, 0}, 2, true, {1.5f, 0, 0}},
+                                           SampleCase{"InTheWallOutOfReach", {0.5f, 0, 0}, 0.5f, false, {}},
+                                           SampleCase{"CornerIsASphereNotABox", {11.2f, 0, 11.2f}, 2, false, {}}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(NavMeshBuild, FromSourcesAndWithoutFloor) {
   NavMeshBuildSources sources;

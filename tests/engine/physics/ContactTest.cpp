@@ -140,7 +140,7 @@ TEST(Contacts, ChildDrillColliderEntersStaysAndExitsWithItsTags) {
   const int staysBefore = probe->stays;
   Drive(engine, rb, -2.0f, 50);
   EXPECT_EQ(TriggerEvents(), (Events{"Car:TriggerEnter:Ore", "Rock:TriggerEnter:Drill", "Car:TriggerExit:Ore",
-                                   "Rock:TriggerExit:Drill"}));
+                                     "Rock:TriggerExit:Drill"}));
   const int staysAfter = probe->stays;
   Steps(engine, 10);
   EXPECT_EQ(probe->stays, staysAfter) << "no stay after the exit";
@@ -224,22 +224,28 @@ TEST_P(LeaveRules, ExitsGoToWhicheverSideIsStillActive) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeaveRules,
     ::testing::Values(
-        LeaveCase{"DeactivatedWorker", [](Engine&, GameObject*, GameObject* w) { w->SetActive(false); },
+        LeaveCase{"DeactivatedWorker",
+                  [](Engine&, GameObject*, GameObject* w) { w->SetActive(false); },
                   {"Zone:TriggerExit:Player"}},
-        LeaveCase{"DestroyedWorker", [](Engine& e, GameObject*, GameObject* w) { e.scene().Destroy(w); },
+        LeaveCase{"DestroyedWorker",
+                  [](Engine& e, GameObject*, GameObject* w) { e.scene().Destroy(w); },
                   {"Zone:TriggerExit:Player"}},
         LeaveCase{"DisabledWorkerColliderTellsItsStillActiveObject",
                   [](Engine&, GameObject*, GameObject* w) { w->GetComponent<Collider>()->SetEnabled(false); },
                   {"Zone:TriggerExit:Player", "Worker:TriggerExit:Zone"}},
-        LeaveCase{"DeactivatedZone", [](Engine&, GameObject* z, GameObject*) { z->SetActive(false); },
+        LeaveCase{"DeactivatedZone",
+                  [](Engine&, GameObject* z, GameObject*) { z->SetActive(false); },
                   {"Worker:TriggerExit:Zone"}},
-        LeaveCase{"DestroyedZone", [](Engine& e, GameObject* z, GameObject*) { e.scene().Destroy(z); },
+        LeaveCase{"DestroyedZone",
+                  [](Engine& e, GameObject* z, GameObject*) { e.scene().Destroy(z); },
                   {"Worker:TriggerExit:Zone"}},
         LeaveCase{"WorkerBodyDisabledLeavesTwoStatics",
                   [](Engine&, GameObject*, GameObject* w) { w->GetComponent<Rigidbody>()->SetEnabled(false); },
                   {"Zone:TriggerExit:Player", "Worker:TriggerExit:Zone"}},
         LeaveCase{"TeleportedOut",
-                  [](Engine&, GameObject*, GameObject* w) { w->transform()->SetPosition({10, 1, 0}); },
+                  [](Engine&, GameObject*, GameObject* w) {
+                    w->transform()->SetPosition({10, 1, 0});
+                  },
                   {"Zone:TriggerExit:Player", "Worker:TriggerExit:Zone"}},
         LeaveCase{"ReactivatedInsideEntersAgain",
                   [](Engine&, GameObject*, GameObject* w) {

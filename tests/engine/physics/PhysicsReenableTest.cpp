@@ -6,12 +6,12 @@
 #include <cmath>
 #include <functional>
 
+#include "PhysicsTestScene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
-#include "PhysicsTestScene.h"
 
 namespace engine {
 namespace {
@@ -66,21 +66,26 @@ TEST_P(WhileOff, IsAppliedWhenTheItemIsEnabledAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Pooled, WhileOff,
     ::testing::Values(
-        OffCase{"Nothing",
-                [](GameObject*) {},
+        OffCase{"Nothing", [](GameObject*) {},
                 [](Engine&, GameObject* item) {
                   EXPECT_NEAR(item->transform()->position().y, 0.2f, 0.02f);
                   EXPECT_EQ(item->GetComponent<Counter>()->enters, 2) << "it meets the ground again";
                   EXPECT_TRUE(item->GetComponent<Rigidbody>()->IsSleeping());
                 }},
         OffCase{"Resized",
-                [](GameObject* item) { item->GetComponent<BoxCollider>()->SetSize({0.4f, 1.0f, 0.4f}); },
+                [](GameObject* item) {
+                  item->GetComponent<BoxCollider>()->SetSize({0.4f, 1.0f, 0.4f});
+                },
                 [](Engine&, GameObject* item) { EXPECT_NEAR(item->transform()->position().y, 0.5f, 0.02f); }},
         OffCase{"Rescaled",
-                [](GameObject* item) { item->transform()->SetLocalScale({1, 2, 1}); },
+                [](GameObject* item) {
+                  item->transform()->SetLocalScale({1, 2, 1});
+                },
                 [](Engine&, GameObject* item) { EXPECT_NEAR(item->transform()->position().y, 0.4f, 0.02f); }},
         OffCase{"Teleported",
-                [](GameObject* item) { item->transform()->SetPosition({5, 1, -3}); },
+                [](GameObject* item) {
+                  item->transform()->SetPosition({5, 1, -3});
+                },
                 [](Engine&, GameObject* item) {
                   const Vector3 p = item->transform()->position();
                   EXPECT_NEAR(p.x, 5.0f, 0.02f);
@@ -107,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Steps(engine, 1);
                   EXPECT_GT(item->transform()->position().x, 0.0f);
                 }},
-        OffCase{"ColliderMadeTrigger",
-                [](GameObject* item) { item->GetComponent<BoxCollider>()->SetIsTrigger(true); },
+        OffCase{"ColliderMadeTrigger", [](GameObject* item) { item->GetComponent<BoxCollider>()->SetIsTrigger(true); },
                 [](Engine&, GameObject* item) {
                   EXPECT_LT(item->transform()->position().y, -1.0f) << "a trigger holds nothing up";
                 }}),
@@ -156,36 +160,37 @@ TEST_P(ChildWhileOff, TheBodyIsRebuiltFromItsColliders) {
   EXPECT_NEAR(sled->transform()->position().y, c.restHeight, 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pooled, ChildWhileOff,
-    ::testing::Values(ChildCase{"Nothing", [](GameObject*, GameObject*) {}, 0.6f},
-                      ChildCase{"ChildMovedDown",
-                                [](GameObject* l, GameObject* r) {
-                                  l->transform()->SetLocalPosition({-0.5f, -1.0f, 0});
-                                  r->transform()->SetLocalPosition({0.5f, -1.0f, 0});
-                                },
-                                1.1f},
-                      ChildCase{"ChildGrown",
-                                [](GameObject* l, GameObject* r) {
-                                  l->GetComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
-                                  r->GetComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
-                                },
-                                1.0f},
-                      // The other runner (and its shape, part of the kept compound) is gone.
-                      ChildCase{"ChildDestroyed",
-                                [](GameObject* l, GameObject* r) {
-                                  r->GetComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
-                                  l->scene()->Destroy(l);
-                                },
-                                1.0f},
-                      ChildCase{"ChildColliderReplaced",
-                                [](GameObject* l, GameObject* r) {
-                                  l->scene()->Destroy(l->GetComponent<BoxCollider>());
-                                  l->AddComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
-                                  r->GetComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
-                                },
-                                1.0f}),
-    [](const ::testing::TestParamInfo<ChildCase>& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pooled, ChildWhileOff,
+                         ::testing::Values(ChildCase{"Nothing", [](GameObject*, GameObject*) {}, 0.6f},
+                                           ChildCase{"ChildMovedDown",
+                                                     [](GameObject* l, GameObject* r) {
+                                                       l->transform()->SetLocalPosition({-0.5f, -1.0f, 0});
+                                                       r->transform()->SetLocalPosition({0.5f, -1.0f, 0});
+                                                     },
+                                                     1.1f},
+                                           ChildCase{"ChildGrown",
+                                                     [](GameObject* l, GameObject* r) {
+                                                       l->GetComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
+                                                       r->GetComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
+                                                     },
+                                                     1.0f},
+                                           // The other runner (and its shape, part of the kept compound) is gone.
+                                           ChildCase{"ChildDestroyed",
+                                                     [](GameObject* l, GameObject* r) {
+                                                       r->GetComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
+                                                       l->scene()->Destroy(l);
+                                                     },
+                                                     1.0f},
+                                           ChildCase{"ChildColliderReplaced",
+                                                     [](GameObject* l, GameObject* r) {
+                                                       l->scene()->Destroy(l->GetComponent<BoxCollider>());
+                                                       l->AddComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
+                                                       r->GetComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 0.2f});
+                                                     },
+                                                     1.0f}),
+                         [](const ::testing::TestParamInfo<ChildCase>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
 
 // ---- contacts after enabling again ----
 
@@ -269,7 +274,7 @@ TEST(Reenable, WithTwoBodiesOnOneObjectTheColliderMovesWithTheFirstEnabled) {
     Rigidbody* toggle;
     bool enabled;
     Rigidbody* expected;
-  } steps[] = {{first, false, second}, {first, true, first}, {second, false, first},
+  } steps[] = {{first, false, second},  {first, true, first},   {second, false, first},
                {first, false, nullptr}, {second, true, second}, {first, true, first}};
   for (const auto& s : steps) {
     s.toggle->SetEnabled(s.enabled);

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "PhysicsTestScene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
-#include "PhysicsTestScene.h"
 
 namespace engine {
 namespace {
@@ -54,7 +54,7 @@ Sweeper* Mover(float x, float z) {
 
 struct NearCase {
   const char* name;
-  float gap;           // between the mover's side and the box's side, in z
+  float gap;  // between the mover's side and the box's side, in z
   bool wakes;
 };
 
@@ -81,7 +81,9 @@ TEST_P(PassingMover, WakesTheBoxOnlyWhenItTouches) {
 INSTANTIATE_TEST_SUITE_P(Sleep, PassingMover,
                          ::testing::Values(NearCase{"Touching", -0.1f, true}, NearCase{"CloseBy", 0.03f, false},
                                            NearCase{"FarAway", 2.0f, false}),
-                         [](const ::testing::TestParamInfo<NearCase>& case_info) { return std::string(case_info.param.name); });
+                         [](const ::testing::TestParamInfo<NearCase>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
 
 TEST(Sleep, ARestingBoxCloseToAMovingOneSleepsOnAndWakesWhenHit) {
   Engine engine;

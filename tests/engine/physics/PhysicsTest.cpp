@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsTestScene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
-#include "PhysicsTestScene.h"
 
 namespace engine {
 namespace {
@@ -168,7 +168,7 @@ struct FilterCase {
   const char* name;
   int itemLayer;
   int targetLayer;
-  bool ignore;        // IgnoreLayerCollision(itemLayer, targetLayer)
+  bool ignore;         // IgnoreLayerCollision(itemLayer, targetLayer)
   bool targetTrigger;  // a trigger zone on the ground instead of the ground itself
   bool expectTouch;
 };
@@ -327,12 +327,12 @@ TEST(ClosestPoint, OfEachShapeToAPosition) {
     Vector3 expected;
   };
   const Case cases[] = {
-      {"BoxOutsideClampsToTheFace", 0, {5, 0.2f, 0}, {2, 0.2f, 0}},     // box 4 x 2 x 2 at the origin
+      {"BoxOutsideClampsToTheFace", 0, {5, 0.2f, 0}, {2, 0.2f, 0}},  // box 4 x 2 x 2 at the origin
       {"BoxCornerRegion", 0, {5, 5, 5}, {2, 1, 1}},
       {"BoxInsideIsThePositionItself", 0, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
-      {"SphereOutside", 1, {0, 4, 0}, {0, 1, 0}},                      // radius 1
+      {"SphereOutside", 1, {0, 4, 0}, {0, 1, 0}},  // radius 1
       {"SphereInside", 1, {0.2f, 0.2f, 0}, {0.2f, 0.2f, 0}},
-      {"CapsuleBeyondTheCap", 2, {0, 5, 0}, {0, 1.5f, 0}},             // radius 0.5, height 3, along y
+      {"CapsuleBeyondTheCap", 2, {0, 5, 0}, {0, 1.5f, 0}},  // radius 0.5, height 3, along y
       {"CapsuleBesideTheSide", 2, {3, 0.5f, 0}, {0.5f, 0.5f, 0}},
   };
   for (const Case& c : cases) {

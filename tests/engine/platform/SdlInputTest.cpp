@@ -34,8 +34,8 @@ class SdlClickTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // A button at the top left of the 1080 x 1920 screen: (40..240, 1780..1880) from the bottom.
-    RectTransform* rt = uitest::MakeRect(te.scene(), &ui.layer("UI/Layer"), "Play", {0, 1}, {0, 1}, {0, 1},
-                                         {200, 100}, {40, -40});
+    RectTransform* rt =
+        uitest::MakeRect(te.scene(), &ui.layer("UI/Layer"), "Play", {0, 1}, {0, 1}, {0, 1}, {200, 100}, {40, -40});
     rt->gameObject()->AddComponent<Image>();
     rt->gameObject()->AddComponent<Button>()->onClick().AddListener([this] { ++clicks; });
   }

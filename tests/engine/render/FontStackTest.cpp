@@ -64,11 +64,11 @@ TEST_F(FontStackTest, EachScriptTakesTheFaceThatCoversIt) {
   };
   const Case cases[] = {
       {"Dig deeper", {kLatin}},
-      {"खुदाई करें", {kDevanagari}},         // the space stays in the Devanagari run
-      {"ครั้งที่ 3", {kThai, kLatin}},          // digits the Thai face lacks come from Noto Sans
-      {"ขุดให้ลึกขึ้น ครั้ง", {kThai}},          // so does the space in Thai
-      {"すすめ", {kJapanese}},               // kana: the Japanese forms under any language
-      {"더 깊이", {kKorean}},                 // Hangul: always the Korean forms
+      {"खुदाई करें", {kDevanagari}},   // the space stays in the Devanagari run
+      {"ครั้งที่ 3", {kThai, kLatin}},  // digits the Thai face lacks come from Noto Sans
+      {"ขุดให้ลึกขึ้น ครั้ง", {kThai}},    // so does the space in Thai
+      {"すすめ", {kJapanese}},      // kana: the Japanese forms under any language
+      {"더 깊이", {kKorean}},       // Hangul: always the Korean forms
       {"Level 3 レベル", {kLatin, kJapanese}},
   };
   for (const Case& c : cases) {
@@ -98,8 +98,8 @@ TEST_F(FontStackTest, ACodePointNoFaceCoversIsLoggedOnce) {
   EXPECT_EQ(Font::GlyphIndexOf(glyphs[0].glyph), 0u);
   EXPECT_NE(Font::GlyphIndexOf(glyphs[1].glyph), 0u);
   font->Shape(unknown, 32);
-  EXPECT_EQ(log.Messages(LogLevel::Warning), std::vector<std::string>{
-                                                 "No UI font face draws U+10FFFD; it shows as a missing glyph"});
+  EXPECT_EQ(log.Messages(LogLevel::Warning),
+            std::vector<std::string>{"No UI font face draws U+10FFFD; it shows as a missing glyph"});
 }
 
 TEST_F(FontStackTest, TheAtlasKeepsGlyphsOfEachFaceApart) {
@@ -122,7 +122,9 @@ TEST_F(FontStackTest, LongJapaneseAndThaiWrapInsideTheBoxAtLegalBreaks) {
     std::string text;
   };
   const Case cases[] = {
-      {"ja", "動画の準備ができていません。しばらくしてからもう一度お試しください。採掘場の奥にはもっと大きな鉱石が眠っています。"},
+      {"ja",
+       "動画の準備ができていません。しばらくしてからもう一度お試しください。採掘場の奥にはもっと大きな鉱石が眠っていま"
+       "す。"},
       {"th", "วิดีโอยังไม่พร้อม โปรดลองอีกครั้งในภายหลัง ขุดให้ลึกขึ้นเพื่อพบแร่ที่มีค่ามากกว่าเดิม"},
   };
   const float box = 300.0f;

@@ -68,9 +68,9 @@ TEST(ImageDecoder, TheShippedNineSlicePicturesCarryTheirBorders) {
     const char* file;
     SpriteBorder border;
   };
-  for (const Case& c : {Case{"assets/GameImg/panel.png", {32, 32, 32, 32}},
-                        Case{"assets/GameImg/btnGreen.png", {36, 36, 36, 36}},
-                        Case{"assets/GameImg/barFill.png", {16, 16, 16, 16}}, Case{"assets/Icon/coin.png", {}}}) {
+  for (const Case& c :
+       {Case{"assets/GameImg/panel.png", {32, 32, 32, 32}}, Case{"assets/GameImg/btnGreen.png", {36, 36, 36, 36}},
+        Case{"assets/GameImg/barFill.png", {16, 16, 16, 16}}, Case{"assets/Icon/coin.png", {}}}) {
     SCOPED_TRACE(c.file);
     const std::string text = orefield::test::ReadFile(orefield::test::SourcePath(c.file));
     EXPECT_EQ(ImageDecoder::ReadBorder(std::vector<uint8_t>(text.begin(), text.end())), c.border);

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,8 +6,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "../ui/UITestUtil.h"
 #include "engine/platform/Window.h"
@@ -53,7 +52,9 @@ class ScreenshotTest : public ::testing::Test {
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(window->pixelWidth()) + static_cast<size_t>(x)) * 4;
     return {shot[i], shot[i + 1], shot[i + 2]};
   }
-  static bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
+  static bool Near(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+  }
 
   TestEngine te;
   UIHarness ui{te, Options()};

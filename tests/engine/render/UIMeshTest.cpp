@@ -23,9 +23,9 @@ TEST(UIMeshTest, ConsecutiveQuadsOfOnePictureShareABatchInDrawOrder) {
     UISource source;
     std::shared_ptr<const Texture> texture;
   };
-  std::vector<Step> steps = {{UISource::White, nullptr},  {UISource::Texture, noPixels}, {UISource::Texture, a},
-                             {UISource::Texture, a},       {UISource::Glyphs, nullptr},   {UISource::Glyphs, nullptr},
-                             {UISource::Texture, b},       {UISource::Texture, a},        {UISource::Texture, nullptr}};
+  std::vector<Step> steps = {{UISource::White, nullptr}, {UISource::Texture, noPixels}, {UISource::Texture, a},
+                             {UISource::Texture, a},     {UISource::Glyphs, nullptr},   {UISource::Glyphs, nullptr},
+                             {UISource::Texture, b},     {UISource::Texture, a},        {UISource::Texture, nullptr}};
   UIMesh mesh;
   for (const Step& s : steps) mesh.AddQuad(kCorners, kUV, Color::Red(), s.source, s.texture);
 

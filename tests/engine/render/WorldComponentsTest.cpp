@@ -150,9 +150,9 @@ TEST_F(WorldComponentsTest, TheAnimatorsParametersSelectTheClip) {
     bool walk, carry, drive;
     const char* clip;
   };
-  for (Case c : {Case{false, false, false, "idle"}, Case{true, false, false, "walk"},
-                 Case{true, true, false, "carryWalk"}, Case{false, true, false, "idle"},
-                 Case{false, false, true, "drive"}}) {
+  for (Case c :
+       {Case{false, false, false, "idle"}, Case{true, false, false, "walk"}, Case{true, true, false, "carryWalk"},
+        Case{false, true, false, "idle"}, Case{false, false, true, "drive"}}) {
     Animator* a = MakeWalker();
     a->SetBool("walk", c.walk);
     a->SetBool("carry", c.carry);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "../ui/UITestUtil.h"
+#include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -24,7 +24,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/UIParticle.h"
 #include "engine/render/WorldRenderer.h"
-#include "engine/math/Mathf.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
@@ -274,8 +273,8 @@ TEST_F(WorldScreenshotTest, FiveHundredItemsOfOneMeshAndMaterialDrawInOneCall) {
   Camera* cam = MakeCamera(te.scene(), {0, 20, -20}, {0, 0, 0});
   auto gold = std::make_shared<Material>("Lit", Color{0.99f, 0.8f, 0.18f, 1});
   for (int i = 0; i < 500; ++i) {
-    MakeBox(te.scene(), "Item", {static_cast<float>(i % 25) - 12, 0, static_cast<float>(i / 25) - 10}, {0.3f, 0.3f, 0.3f},
-            gold);
+    MakeBox(te.scene(), "Item", {static_cast<float>(i % 25) - 12, 0, static_cast<float>(i / 25) - 10},
+            {0.3f, 0.3f, 0.3f}, gold);
   }
   WorldRenderer renderer(nullptr);
   renderer.Draw(kWidth, kHeight);
@@ -327,8 +326,8 @@ TEST_F(WorldScreenshotTest, ACanvasParticleSystemDrawsOnItsCanvasNotInTheWorld) 
   MakeEnvironment(te.scene());
   MakeCamera(te.scene(), {0, 0, -5}, {0, 0, 0});
   // Centred 60 pixels from the bottom-left corner.
-  auto* rect = uitest::MakeRect(te.scene(), &ui.layer("UI/Layer"), "Coins", {0, 0}, {0, 0}, {0.5f, 0.5f}, {10, 10},
-                                {60, 60});
+  auto* rect =
+      uitest::MakeRect(te.scene(), &ui.layer("UI/Layer"), "Coins", {0, 0}, {0, 0}, {0.5f, 0.5f}, {10, 10}, {60, 60});
   auto* ps = rect->gameObject()->AddComponent<ParticleSystem>();
   ps->SetPlayOnAwake(false);
   ps->SetStartSpeed(0);
@@ -348,8 +347,8 @@ TEST_F(WorldScreenshotTest, AWorldCanvasDrawsInTheWorldAndANearerBoxHidesIt) {
   MakeBox(te.scene(), "Wall", {0, 0, 3}, {6, 6, 1}, Unlit(Color::Blue()));
   // A 200 x 100 unit canvas scaled to 2 x 1 world units, turned a little about the vertical axis
   // so its quads are really placed by its world matrix.
-  RectTransform* sign = uitest::MakeRect(te.scene(), nullptr, "Sign", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                         {200, 100});
+  RectTransform* sign =
+      uitest::MakeRect(te.scene(), nullptr, "Sign", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
   sign->gameObject()->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
   sign->SetSizeDelta({200, 100});  // an overlay canvas sized it to the screen until now
   Transform* st = sign->transform();

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
-
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -33,10 +32,10 @@ TEST(FrameLoop, PhasesRunInTheirFixedOrder) {
   GameObject::Create("Probe")->AddComponent<PhaseProbe>();
   gTrace.clear();
   engine.Step(0.02);  // exactly one fixed step
-  const std::vector<std::string> expected = {
-      "hook:Input",   "Start",          "FixedUpdate",   "hook:FixedUpdate", "hook:PhysicsStep",
-      "hook:Contacts", "Update",        "hook:Update",   "hook:Routines",    "hook:Tweens",
-      "LateUpdate",   "hook:LateUpdate", "hook:Destroy", "hook:Render"};
+  const std::vector<std::string> expected = {"hook:Input",       "Start",         "FixedUpdate", "hook:FixedUpdate",
+                                             "hook:PhysicsStep", "hook:Contacts", "Update",      "hook:Update",
+                                             "hook:Routines",    "hook:Tweens",   "LateUpdate",  "hook:LateUpdate",
+                                             "hook:Destroy",     "hook:Render"};
   EXPECT_EQ(gTrace, expected);
 }
 
@@ -59,12 +58,9 @@ TEST(FrameLoop, FixedStepsAt50HzFromAnAccumulator) {
     int expectedSteps;
   };
   const Case cases[] = {
-      {{0.019}, 0},
-      {{0.02}, 1},
-      {{0.01, 0.01}, 1},
-      {{1.0 / 60, 1.0 / 60, 1.0 / 60}, 2},  // 50 ms
-      {{0.05}, 2},
-      {std::vector<double>(60, 1.0 / 60), 50},
+      {{0.019}, 0},      {{0.02}, 1},
+      {{0.01, 0.01}, 1}, {{1.0 / 60, 1.0 / 60, 1.0 / 60}, 2},  // 50 ms
+      {{0.05}, 2},       {std::vector<double>(60, 1.0 / 60), 50},
       {{5.0}, 16},  // a long hitch is clamped to the maximum frame time (1/3 s)
   };
   for (const Case& c : cases) {
@@ -159,8 +155,8 @@ class Waker : public Component {
 TEST(FrameLoop, AComponentJoiningDuringUpdateWaitsForTheNextPass) {
   struct Case {
     const char* name;
-    bool tallyFirst;  // the tally joins the update list before the waker
-    std::function<Tally*(GameObject*)> before;  // set-up before the frame
+    bool tallyFirst;                                   // the tally joins the update list before the waker
+    std::function<Tally*(GameObject*)> before;         // set-up before the frame
     std::function<void(GameObject*, Tally*&)> during;  // what the waker does in its Update
   };
   const Case cases[] = {

@@ -72,21 +72,25 @@ TEST_P(HookOrder, Sequence) {
 }
 
 const HookOrderCase kHookOrderCases[] = {
-    {"InstantiateAwakesPreOrderThenStartsBeforeFirstUpdate", true,
+    {"InstantiateAwakesPreOrderThenStartsBeforeFirstUpdate",
+     true,
      [](Engine& e, Tree&) { e.Step(0.01); },
-     {"P.Awake", "P.OnEnable", "A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake", "B.OnEnable",
-      "P.Start", "A.Start", "A1.Start", "B.Start", "P.Update", "A.Update", "A1.Update", "B.Update"}},
+     {"P.Awake", "P.OnEnable", "A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake", "B.OnEnable", "P.Start",
+      "A.Start", "A1.Start", "B.Start", "P.Update", "A.Update", "A1.Update", "B.Update"}},
     {"InactiveRootDoesNotAwake", false, [](Engine& e, Tree&) { e.Step(0.01); }, {}},
-    {"FirstActivationAwakesThenEnables", false,
+    {"FirstActivationAwakesThenEnables",
+     false,
      [](Engine&, Tree& t) { t.p->SetActive(true); },
      {"P.Awake", "P.OnEnable", "A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake", "B.OnEnable"}},
-    {"DeactivateDisablesSubtreePreOrder", true,
+    {"DeactivateDisablesSubtreePreOrder",
+     true,
      [](Engine&, Tree& t) {
        gEvents.clear();
        t.a->SetActive(false);
      },
      {"A.OnDisable", "A1.OnDisable"}},
-    {"ReactivateEnablesWithoutSecondAwakeOrStart", true,
+    {"ReactivateEnablesWithoutSecondAwakeOrStart",
+     true,
      [](Engine& e, Tree& t) {
        e.Step(0.01);
        t.a->SetActive(false);
@@ -95,7 +99,8 @@ const HookOrderCase kHookOrderCases[] = {
        e.Step(0.01);
      },
      {"A.OnEnable", "A1.OnEnable", "P.Update", "B.Update", "A.Update", "A1.Update"}},
-    {"DestroyWaitsForEndOfFrame", true,
+    {"DestroyWaitsForEndOfFrame",
+     true,
      [](Engine& e, Tree& t) {
        e.Step(0.01);
        gEvents.clear();
@@ -104,7 +109,8 @@ const HookOrderCase kHookOrderCases[] = {
        e.Step(0.01);
      },
      {"marked", "P.Update", "A.Update", "A1.Update", "B.OnDisable", "B.OnDestroy"}},
-    {"ParentDestroyedTakesChildren", true,
+    {"ParentDestroyedTakesChildren",
+     true,
      [](Engine& e, Tree& t) {
        gEvents.clear();
        e.scene().Destroy(t.p);
@@ -112,7 +118,8 @@ const HookOrderCase kHookOrderCases[] = {
      },
      {"P.OnDisable", "A.OnDisable", "A1.OnDisable", "B.OnDisable", "P.OnDestroy", "A.OnDestroy", "A1.OnDestroy",
       "B.OnDestroy"}},
-    {"InactiveChildDestroyedGetsOnlyOnDestroy", true,
+    {"InactiveChildDestroyedGetsOnlyOnDestroy",
+     true,
      [](Engine& e, Tree& t) {
        t.b->SetActive(false);
        gEvents.clear();
@@ -120,13 +127,15 @@ const HookOrderCase kHookOrderCases[] = {
        e.scene().FlushDestroyed();
      },
      {"B.OnDestroy"}},
-    {"NeverAwokenObjectGetsNoHooksOnDestroy", false,
+    {"NeverAwokenObjectGetsNoHooksOnDestroy",
+     false,
      [](Engine& e, Tree& t) {
        e.scene().Destroy(t.p);
        e.scene().FlushDestroyed();
      },
      {}},
-    {"PauseAndQuitReachActiveComponents", true,
+    {"PauseAndQuitReachActiveComponents",
+     true,
      [](Engine& e, Tree& t) {
        t.b->SetActive(false);
        gEvents.clear();
@@ -137,14 +146,16 @@ const HookOrderCase kHookOrderCases[] = {
      {"P.Pause(true)", "A.Pause(true)", "A1.Pause(true)", "P.Pause(false)", "A.Pause(false)", "A1.Pause(false)",
       "P.Quit", "A.Quit", "A1.Quit", "P.OnDisable", "A.OnDisable", "A1.OnDisable", "P.OnDestroy", "A.OnDestroy",
       "A1.OnDestroy", "B.OnDestroy"}},
-    {"ReparentUnderInactiveDisables", true,
+    {"ReparentUnderInactiveDisables",
+     true,
      [](Engine&, Tree& t) {
        t.b->SetActive(false);
        gEvents.clear();
        t.a->transform()->SetParent(t.b->transform());
      },
      {"A.OnDisable", "A1.OnDisable"}},
-    {"DisablingComponentBeforeStartDefersStart", true,
+    {"DisablingComponentBeforeStartDefersStart",
+     true,
      [](Engine& e, Tree& t) {
        t.a->GetComponent<Recorder>()->SetEnabled(false);
        gEvents.clear();

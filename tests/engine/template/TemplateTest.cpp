@@ -430,7 +430,8 @@ TEST_F(TemplateTest, ASceneTemplatePutsItsRootsAtTheSceneRootAndActivatesThemInO
   EXPECT_EQ(gAwakes, (std::vector<std::string>{"A:a:B1", "A.OnEnable", "B1:b1:A", "B1.OnEnable"}));
   EXPECT_FALSE(roots[2]->activeSelf());
 
-  Template withComponents = Template::Parse(R"({"name": "S", "components": [{"type": "Marker"}], "children": [{"name": "X"}]})");
+  Template withComponents =
+      Template::Parse(R"({"name": "S", "components": [{"type": "Marker"}], "children": [{"name": "X"}]})");
   const size_t before = test.scene().roots().size();
   EXPECT_THROW(withComponents.InstantiateScene(test.scene()), std::invalid_argument);
   EXPECT_EQ(test.scene().roots().size(), before);

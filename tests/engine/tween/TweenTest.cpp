@@ -35,30 +35,18 @@ TEST(Tween, EveryEasingSampledAtFixedTimes) {
     float at[3];  // eased progress at 0.25, 0.5 and 0.75 of the duration
   };
   const Case cases[] = {
-      {Ease::Linear, {0.250000f, 0.500000f, 0.750000f}},
-      {Ease::InQuad, {0.062500f, 0.250000f, 0.562500f}},
-      {Ease::OutQuad, {0.437500f, 0.750000f, 0.937500f}},
-      {Ease::InOutQuad, {0.125000f, 0.500000f, 0.875000f}},
-      {Ease::InCubic, {0.015625f, 0.125000f, 0.421875f}},
-      {Ease::OutCubic, {0.578125f, 0.875000f, 0.984375f}},
-      {Ease::InOutCubic, {0.062500f, 0.500000f, 0.937500f}},
-      {Ease::InQuart, {0.003906f, 0.062500f, 0.316406f}},
-      {Ease::OutQuart, {0.683594f, 0.937500f, 0.996094f}},
-      {Ease::InOutQuart, {0.031250f, 0.500000f, 0.968750f}},
-      {Ease::InSine, {0.076120f, 0.292893f, 0.617317f}},
-      {Ease::OutSine, {0.382683f, 0.707107f, 0.923880f}},
-      {Ease::InOutSine, {0.146447f, 0.500000f, 0.853553f}},
-      {Ease::InExpo, {0.005524f, 0.031250f, 0.176777f}},
-      {Ease::OutExpo, {0.823223f, 0.968750f, 0.994476f}},
-      {Ease::InOutExpo, {0.015625f, 0.500000f, 0.984375f}},
-      {Ease::InBack, {-0.064137f, -0.087698f, 0.182590f}},
-      {Ease::OutBack, {0.817410f, 1.087697f, 1.064137f}},
-      {Ease::InOutBack, {-0.099682f, 0.500000f, 1.099682f}},
-      {Ease::InElastic, {-0.005524f, -0.015625f, 0.088388f}},
-      {Ease::OutElastic, {0.911612f, 1.015625f, 1.005524f}},
-      {Ease::InOutElastic, {0.011969f, 0.500000f, 0.988031f}},
-      {Ease::InBounce, {0.027344f, 0.234375f, 0.527344f}},
-      {Ease::OutBounce, {0.472656f, 0.765625f, 0.972656f}},
+      {Ease::Linear, {0.250000f, 0.500000f, 0.750000f}},      {Ease::InQuad, {0.062500f, 0.250000f, 0.562500f}},
+      {Ease::OutQuad, {0.437500f, 0.750000f, 0.937500f}},     {Ease::InOutQuad, {0.125000f, 0.500000f, 0.875000f}},
+      {Ease::InCubic, {0.015625f, 0.125000f, 0.421875f}},     {Ease::OutCubic, {0.578125f, 0.875000f, 0.984375f}},
+      {Ease::InOutCubic, {0.062500f, 0.500000f, 0.937500f}},  {Ease::InQuart, {0.003906f, 0.062500f, 0.316406f}},
+      {Ease::OutQuart, {0.683594f, 0.937500f, 0.996094f}},    {Ease::InOutQuart, {0.031250f, 0.500000f, 0.968750f}},
+      {Ease::InSine, {0.076120f, 0.292893f, 0.617317f}},      {Ease::OutSine, {0.382683f, 0.707107f, 0.923880f}},
+      {Ease::InOutSine, {0.146447f, 0.500000f, 0.853553f}},   {Ease::InExpo, {0.005524f, 0.031250f, 0.176777f}},
+      {Ease::OutExpo, {0.823223f, 0.968750f, 0.994476f}},     {Ease::InOutExpo, {0.015625f, 0.500000f, 0.984375f}},
+      {Ease::InBack, {-0.064137f, -0.087698f, 0.182590f}},    {Ease::OutBack, {0.817410f, 1.087697f, 1.064137f}},
+      {Ease::InOutBack, {-0.099682f, 0.500000f, 1.099682f}},  {Ease::InElastic, {-0.005524f, -0.015625f, 0.088388f}},
+      {Ease::OutElastic, {0.911612f, 1.015625f, 1.005524f}},  {Ease::InOutElastic, {0.011969f, 0.500000f, 0.988031f}},
+      {Ease::InBounce, {0.027344f, 0.234375f, 0.527344f}},    {Ease::OutBounce, {0.472656f, 0.765625f, 0.972656f}},
       {Ease::InOutBounce, {0.117188f, 0.500000f, 0.882812f}},
   };
   for (const Case& c : cases) {
@@ -91,17 +79,42 @@ TEST(Tween, TransformTweensWithTheDefaultEase) {
   auto world = [](Transform* t) { return t->position(); };
   auto local = [](Transform* t) { return t->localPosition(); };
   const Case cases[] = {
-      {"Move (world; the parent sits at 1, 2, 2)", {0, -2, -2},
-       [](TweenManager& m, Transform* t) { return m.Move(t, {4, 0, 0}, 1.0f); }, world, {3.25f, 0, 0}, {4, 0, 0}},
-      {"LocalMove", {4, 0, 0}, [](TweenManager& m, Transform* t) { return m.LocalMove(t, {0, 8, 0}, 1.0f); }, local,
-       {1, 6, 0}, {0, 8, 0}},
-      {"LocalMoveY keeps x and z", {4, 0, 0}, [](TweenManager& m, Transform* t) { return m.LocalMoveY(t, 4, 1.0f); },
-       local, {4, 3, 0}, {4, 4, 0}},
-      {"relative LocalMove", {4, 0, 0},
-       [](TweenManager& m, Transform* t) { return m.LocalMove(t, {4, 4, 0}, 1.0f).SetRelative(); }, local, {7, 3, 0},
+      {"Move (world; the parent sits at 1, 2, 2)",
+       {0, -2, -2},
+       [](TweenManager& m, Transform* t) {
+         return m.Move(t, {4, 0, 0}, 1.0f);
+       },
+       world,
+       {3.25f, 0, 0},
+       {4, 0, 0}},
+      {"LocalMove",
+       {4, 0, 0},
+       [](TweenManager& m, Transform* t) {
+         return m.LocalMove(t, {0, 8, 0}, 1.0f);
+       },
+       local,
+       {1, 6, 0},
+       {0, 8, 0}},
+      {"LocalMoveY keeps x and z",
+       {4, 0, 0},
+       [](TweenManager& m, Transform* t) { return m.LocalMoveY(t, 4, 1.0f); },
+       local,
+       {4, 3, 0},
+       {4, 4, 0}},
+      {"relative LocalMove",
+       {4, 0, 0},
+       [](TweenManager& m, Transform* t) {
+         return m.LocalMove(t, {4, 4, 0}, 1.0f).SetRelative();
+       },
+       local,
+       {7, 3, 0},
        {8, 4, 0}},
-      {"Scale", {0, 0, 0}, [](TweenManager& m, Transform* t) { return m.Scale(t, 3.0f, 1.0f); },
-       [](Transform* t) { return t->localScale(); }, {2.5f, 2.5f, 2.5f}, {3, 3, 3}},
+      {"Scale",
+       {0, 0, 0},
+       [](TweenManager& m, Transform* t) { return m.Scale(t, 3.0f, 1.0f); },
+       [](Transform* t) { return t->localScale(); },
+       {2.5f, 2.5f, 2.5f},
+       {3, 3, 3}},
   };
   for (const Case& c : cases) {
     TestEngine engine;
@@ -202,12 +215,12 @@ TEST(Tween, SequenceRunsItsCallbacksInTimeOrder) {
     byFrame.push_back(trace);
   }
   const std::vector<std::vector<std::string>> expected = {
-      {"start", "b done"},                     // 0.5
-      {"a done", "inserted at 0.75"},          // 1.0 (entries in order of their start)
-      {"after interval"},                      // 1.5
-      {},                                      // 2.0: c waits 0.25 s, then starts
-      {},                                      // 2.5
-      {"c done", "sequence done"},             // the end, 2.75, is passed in this frame
+      {"start", "b done"},             // 0.5
+      {"a done", "inserted at 0.75"},  // 1.0 (entries in order of their start)
+      {"after interval"},              // 1.5
+      {},                              // 2.0: c waits 0.25 s, then starts
+      {},                              // 2.5
+      {"c done", "sequence done"},     // the end, 2.75, is passed in this frame
   };
   EXPECT_EQ(byFrame[0], expected[0]);
   EXPECT_EQ(byFrame[1], expected[1]);
@@ -386,7 +399,8 @@ TEST(Tween, DelayedCallsInGameOrRealTime) {
   Time::SetTimeScale(0.0f);
   int game = 0, real = 0;
   engine.tweens().DelayedCall(0.5f, [&] { ++game; });
-  engine.tweens().DelayedCall(0.5f, [&] { ++real; }, true);
+  engine.tweens().DelayedCall(
+      0.5f, [&] { ++real; }, true);
   for (int i = 0; i < 5; ++i) engine.Step(0.1);
   EXPECT_EQ(real, 1);
   EXPECT_EQ(game, 0) << "game time stands still at time scale 0";
@@ -508,7 +522,6 @@ TEST(Tween, TweensMadeDuringTheTweenPhaseStartNextFrame) {
   EXPECT_FLOAT_EQ(chained, 0.25f);
 }
 
-
 TEST(Tween, CallbacksMayKillAndMakeTweensWhileTheManagerRuns) {
   TestEngine engine;
   auto& tw = engine.tweens();
@@ -519,8 +532,8 @@ TEST(Tween, CallbacksMayKillAndMakeTweensWhileTheManagerRuns) {
   Tween killer;
   killer = tw.Float(0, 1, 1.0f, [](float) {}).OnUpdate([&] {
     ++killerUpdates;
-    killer.Kill();       // itself, from its own update
-    tw.Kill(t, true);    // another tween, completed from here
+    killer.Kill();     // itself, from its own update
+    tw.Kill(t, true);  // another tween, completed from here
     tw.Float(0, 1, 1.0f, [&](float v) { made = v; }).SetEase(Ease::Linear);
   });
   Tween selfCompleting;

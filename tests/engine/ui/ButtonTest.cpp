@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "UITestUtil.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "UITestUtil.h"
 #include "support/TestEngine.h"
 #include "support/UIHarness.h"
 
@@ -115,7 +115,8 @@ TEST_F(ButtonTest, OnlyAnInteractableButtonClicks) {
       {"not interactable", [](Button& b) { b.SetInteractable(false); }, 0},
       {"disabled", [](Button& b) { b.SetEnabled(false); }, 0},
       {"in a group that is not interactable",
-       [](Button& b) { b.transform()->parent()->gameObject()->AddComponent<CanvasGroup>()->SetInteractable(false); }, 0},
+       [](Button& b) { b.transform()->parent()->gameObject()->AddComponent<CanvasGroup>()->SetInteractable(false); },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

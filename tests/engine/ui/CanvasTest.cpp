@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "UITestUtil.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIRoot.h"
-#include "UITestUtil.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -40,9 +40,12 @@ TEST_F(CanvasTest, ScaleFactorMatchesTheReferenceResolution) {
     float scale;
   };
   const Case cases[] = {
-      {1080, 1920, {1080, 1920}, 0.5f, 1.0f},   {540, 960, {1080, 1920}, 0.0f, 0.5f},
-      {2160, 1920, {1080, 1920}, 0.0f, 2.0f},   {2160, 1920, {1080, 1920}, 1.0f, 1.0f},
-      {2160, 1920, {1080, 1920}, 0.5f, std::sqrt(2.0f)}, {800, 600, {0, 0}, 0.5f, 1.0f},
+      {1080, 1920, {1080, 1920}, 0.5f, 1.0f},
+      {540, 960, {1080, 1920}, 0.0f, 0.5f},
+      {2160, 1920, {1080, 1920}, 0.0f, 2.0f},
+      {2160, 1920, {1080, 1920}, 1.0f, 1.0f},
+      {2160, 1920, {1080, 1920}, 0.5f, std::sqrt(2.0f)},
+      {800, 600, {0, 0}, 0.5f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " match " << c.match);

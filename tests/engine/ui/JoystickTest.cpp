@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "UITestUtil.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
-#include "UITestUtil.h"
 #include "support/TestEngine.h"
 #include "support/UIHarness.h"
 

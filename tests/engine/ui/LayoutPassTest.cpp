@@ -53,9 +53,18 @@ TEST_F(LayoutPassTest, EachLayoutInputLaysOutOnceAndThePositionsFollow) {
   uitest::MakeRect(te.scene(), other, "Holder", {0, 0}, {0, 0}, {0, 0}, {10, 10});
   const Case cases[] = {
       {"screen size", [] { Screen::SetSize(1200, 2000); }},
-      {"a size delta", [&] { panel->SetSizeDelta({-200, -300}); }},
-      {"anchors", [&] { panel->SetAnchors({0.1f, 0.1f}, {0.9f, 0.9f}); }},
-      {"a pivot", [&] { panel->SetPivot({0, 0}); }},
+      {"a size delta",
+       [&] {
+         panel->SetSizeDelta({-200, -300});
+       }},
+      {"anchors",
+       [&] {
+         panel->SetAnchors({0.1f, 0.1f}, {0.9f, 0.9f});
+       }},
+      {"a pivot",
+       [&] {
+         panel->SetPivot({0, 0});
+       }},
       {"a new parent through the Transform", [&] { row->transform()->SetParent(other, false); }},
   };
   for (const Case& c : cases) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "UITestUtil.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LoopListView.h"
 #include "engine/ui/Text.h"
-#include "UITestUtil.h"
 #include "support/TestEngine.h"
 #include "support/UIHarness.h"
 
@@ -83,7 +83,8 @@ TEST_F(LoopListViewTest, ScrollingReusesTheRowsThatLeftTheView) {
   EXPECT_EQ(asked, (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(RowsMade(), 6u);  // two rows came back from the pool, one is new
   int reused = 0;
-  for (int k = 0; k < list->ShownItemCount(); ++k) reused += static_cast<int>(firstRows.count(list->GetShownItemByIndex(k)->gameObject()));
+  for (int k = 0; k < list->ShownItemCount(); ++k)
+    reused += static_cast<int>(firstRows.count(list->GetShownItemByIndex(k)->gameObject()));
   EXPECT_EQ(reused, 5);
   EXPECT_EQ(content->anchoredPosition().y, 250.0f);
 

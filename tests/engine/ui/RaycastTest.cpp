@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "UITestUtil.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
-#include "UITestUtil.h"
 #include "support/TestEngine.h"
 #include "support/UIHarness.h"
 
@@ -76,7 +76,8 @@ TEST_F(RaycastTest, WhatATargetNeedsToBeHit) {
   };
   const Case cases[] = {
       {"plain", [](GameObject&, GameObject&) {}, "Target"},
-      {"raycast target off", [](GameObject& t, GameObject&) { t.GetComponent<Image>()->SetRaycastTarget(false); }, "Back"},
+      {"raycast target off", [](GameObject& t, GameObject&) { t.GetComponent<Image>()->SetRaycastTarget(false); },
+       "Back"},
       {"object inactive", [](GameObject& t, GameObject&) { t.SetActive(false); }, "Back"},
       {"image disabled", [](GameObject& t, GameObject&) { t.GetComponent<Image>()->SetEnabled(false); }, "Back"},
       {"group does not block",
@@ -94,8 +95,13 @@ TEST_F(RaycastTest, WhatATargetNeedsToBeHit) {
          t.AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
        },
        "Target"},
-      {"group alpha 0 still blocks", [](GameObject&, GameObject& g) { g.AddComponent<CanvasGroup>()->SetAlpha(0); }, "Target"},
-      {"scaled to nothing", [](GameObject& t, GameObject&) { t.transform()->SetLocalScale({0, 0, 0}); }, "Back"},
+      {"group alpha 0 still blocks", [](GameObject&, GameObject& g) { g.AddComponent<CanvasGroup>()->SetAlpha(0); },
+       "Target"},
+      {"scaled to nothing",
+       [](GameObject& t, GameObject&) {
+         t.transform()->SetLocalScale({0, 0, 0});
+       },
+       "Back"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

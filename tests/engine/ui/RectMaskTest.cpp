@@ -195,12 +195,24 @@ TEST(SpriteBorder, APngNamesItsBordersInATextChunk) {
     SpriteBorder border;
   };
   const Case cases[] = {
-      {"Border\0"s "32 16 8 4", {32, 16, 8, 4}},
-      {"Border\0"s "60 0 60 0", {}},  // wider than the picture
-      {"Border\0"s "1 2 3", {}},
-      {"Border\0"s "1 2 3 4 5", {}},
-      {"Border\0"s "-1 2 3 4", {}},
-      {"Comment\0"s "32 32 32 32", {}},
+      {"Border\0"s
+       "32 16 8 4",
+       {32, 16, 8, 4}},
+      {"Border\0"s
+       "60 0 60 0",
+       {}},  // wider than the picture
+      {"Border\0"s
+       "1 2 3",
+       {}},
+      {"Border\0"s
+       "1 2 3 4 5",
+       {}},
+      {"Border\0"s
+       "-1 2 3 4",
+       {}},
+      {"Comment\0"s
+       "32 32 32 32",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(7));

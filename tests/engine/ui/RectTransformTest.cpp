@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "UITestUtil.h"
 #include "engine/template/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRoot.h"
-#include "UITestUtil.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -60,7 +60,8 @@ TEST_F(RectTransformTest, LaysOutAgainstTheParentRectangle) {
 }
 
 TEST_F(RectTransformTest, AParentResizeKeepsTheAnchoredPositions) {
-  RectTransform* corner = MakeRect(te.scene(), parent->transform(), "Corner", {1, 1}, {1, 1}, {1, 1}, {20, 20}, {-5, -5});
+  RectTransform* corner =
+      MakeRect(te.scene(), parent->transform(), "Corner", {1, 1}, {1, 1}, {1, 1}, {20, 20}, {-5, -5});
   RectTransform* fill = MakeRect(te.scene(), parent->transform(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
   RectTransform* inner = MakeRect(te.scene(), fill->transform(), "Inner", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {2, 2});
   parent->SetSizeDelta({800, 600});
@@ -96,8 +97,10 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsSetsTheSizeDelta) {
 TEST_F(RectTransformTest, MovingUnderAnotherParentThroughTheTransform) {
   RectTransform* other = MakeRect(te.scene(), nullptr, "Other", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
   other->transform()->SetLocalPosition({1000, 0, 0});
-  RectTransform* kept = MakeRect(te.scene(), parent->transform(), "Kept", {1, 1}, {1, 1}, {0.5f, 0.5f}, {10, 10}, {-20, -20});
-  RectTransform* world = MakeRect(te.scene(), parent->transform(), "World", {1, 1}, {1, 1}, {0.5f, 0.5f}, {10, 10}, {-20, -20});
+  RectTransform* kept =
+      MakeRect(te.scene(), parent->transform(), "Kept", {1, 1}, {1, 1}, {0.5f, 0.5f}, {10, 10}, {-20, -20});
+  RectTransform* world =
+      MakeRect(te.scene(), parent->transform(), "World", {1, 1}, {1, 1}, {0.5f, 0.5f}, {10, 10}, {-20, -20});
   Vector3 worldBefore = world->transform()->position();
 
   kept->transform()->SetParent(other->transform(), false);

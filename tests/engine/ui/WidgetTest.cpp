@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "UITestUtil.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "UITestUtil.h"
 #include "support/TestEngine.h"
 #include "support/UIHarness.h"
 

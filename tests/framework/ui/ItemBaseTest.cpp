@@ -16,7 +16,8 @@ using orefield::test::TestEngine;
 using uitest::Journal;
 using uitest::ProbeItem;
 
-constexpr const char* kRow = R"({"name": "Row", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 100]}},
+constexpr const char* kRow =
+    R"({"name": "Row", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 100]}},
   {"type": "ProbeItem"}],
   "children": [
     {"name": "Claim", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}}, {"type": "Image"}, {"type": "Button"}]},

@@ -245,8 +245,8 @@ TEST_F(ScreenManagerTest, AClosingScreensButtonsDoNothing) {
 
 TEST_F(ScreenManagerTest, HookOrderAndAnimationByType) {
   struct Sample {
-    double at;       // seconds after the open
-    float value;     // content scale x (Scale) or local y (MoveUp)
+    double at;    // seconds after the open
+    float value;  // content scale x (Scale) or local y (MoveUp)
   };
   struct Case {
     const char* name;
@@ -259,8 +259,17 @@ TEST_F(ScreenManagerTest, HookOrderAndAnimationByType) {
   const Case cases[] = {
       {"none", 0, true, {"Game:awake", "Game:animDone", "Game:show"}, {}, {}},
       {"scale without content", 1, false, {"Game:awake", "Game:animDone", "Game:show"}, {}, {}},
-      {"scale", 1, true, {"Game:awake", "Game:show"}, {{0.0, 0.0f}, {0.2, 1.2f}, {0.3, 1.0f}}, {{0.1, 1.2f}, {0.25, 0.075f}}},
-      {"move up", 2, true, {"Game:awake", "Game:show"}, {{0.0, -960.0f}, {0.2, 100.0f}, {0.3, 0.0f}},
+      {"scale",
+       1,
+       true,
+       {"Game:awake", "Game:show"},
+       {{0.0, 0.0f}, {0.2, 1.2f}, {0.3, 1.0f}},
+       {{0.1, 1.2f}, {0.25, 0.075f}}},
+      {"move up",
+       2,
+       true,
+       {"Game:awake", "Game:show"},
+       {{0.0, -960.0f}, {0.2, 100.0f}, {0.3, 0.0f}},
        {{0.1, 100.0f}, {0.2, -430.0f}}},
   };
   for (const Case& c : cases) {

@@ -95,7 +95,8 @@ inline std::string ScreenJson(const std::string& name, int animType = 0, bool wi
                               const std::string& extraFields = "") {
   std::string content = withContent ? R"("_content": {"ref": "Content"}, )" : "";
   return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform"},
-      {"type": "ProbeView", "fields": {)" + content + R"("_animType": )" + std::to_string(animType) + extraFields + R"(}}],
+      {"type": "ProbeView", "fields": {)" +
+         content + R"("_animType": )" + std::to_string(animType) + extraFields + R"(}}],
     "children": [{"name": "Content", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [600, 800]}}],
       "children": [
         {"name": "Btn", "position": [0, 200, 0], "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}},

@@ -20,7 +20,8 @@ class ToastTest : public ::testing::Test {
   void SetUp() override {
     h.manager().Init({{"MsgTip", ViewConf(2, "Resources", "Tip/MsgTip")}});
     // The toast the game ships.
-    h.AddResource("Tip/MsgTip", orefield::test::ReadFile(orefield::test::SourcePath("assets/Resources/Tip/MsgTip.template.json")));
+    h.AddResource("Tip/MsgTip",
+                  orefield::test::ReadFile(orefield::test::SourcePath("assets/Resources/Tip/MsgTip.template.json")));
   }
   engine::Transform& popups() { return h.ui().layer("UI/PopUp"); }
   TestEngine te;

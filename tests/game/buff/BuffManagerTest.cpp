@@ -54,9 +54,8 @@ TEST_F(BuffManagerTest, AFrameAdvancesTheClockByItsWholeMilliseconds) {
     float dt;
     int64_t elapsed;
   };
-  const Case cases[] = {{0.0004f, 0},      {0.0009f, 0},       {0.001f, 1},     {0.0167f, 16},
-                        {0.5f, 500},       {-0.1f, 0},         {std::nanf(""), 0},
-                        {1e7f, std::numeric_limits<int32_t>::max()}};
+  const Case cases[] = {{0.0004f, 0}, {0.0009f, 0}, {0.001f, 1},        {0.0167f, 16},
+                        {0.5f, 500},  {-0.1f, 0},   {std::nanf(""), 0}, {1e7f, std::numeric_limits<int32_t>::max()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dt);
     BuffManager m;
@@ -147,7 +146,8 @@ TEST_F(BuffManagerTest, ABuffTakenOffByAnEarlierHookIsNotTickedEvenWhenItsIdIsRe
   };
   trace.clear();
   mgr.Update(0.01f);
-  EXPECT_EQ(trace, (std::vector<std::string>{"exec a 10", "remove b 2 none", "add b has", "exec c 10", "remove c 1 none"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"exec a 10", "remove b 2 none", "add b has", "exec c 10", "remove c 1 none"}));
   EXPECT_EQ(mgr.Find("b"), reborn.get());
   EXPECT_EQ(reborn->ElapsedMs(), 0);
   EXPECT_EQ(b->ElapsedMs(), 0);

@@ -36,8 +36,7 @@ TEST_F(RockHookTest, TheBreakCountersCompleteTheirStepsWhenTheyReachZero) {
     Lines done;
   };
   const Case cases[] = {
-      {10002, 10003,
-       {End(10002), "world hideAll", "world hideLine", Start(10003), "screen show btn_collect 3 weak"}},
+      {10002, 10003, {End(10002), "world hideAll", "world hideLine", Start(10003), "screen show btn_collect 3 weak"}},
       {10014, 10015, {End(10014), "world hideAll", "world hideLine", Start(10015), "screen show btn_home 3 weak"}},
   };
   for (const Case& c : cases) {
@@ -73,7 +72,8 @@ TEST_F(RockHookTest, AfterARestartTheCrystalBreakSideStepCompletesWithTheNextRoc
   rock->CheckGuide1();
   Lines t = Trace();
   ASSERT_GE(t.size(), 5u);
-  EXPECT_EQ(Lines(t.begin(), t.begin() + 4), (Lines{End(19003), "world hideOreArrow", "world hideLine", "board CheckGuide 1"}));
+  EXPECT_EQ(Lines(t.begin(), t.begin() + 4),
+            (Lines{End(19003), "world hideOreArrow", "world hideLine", "board CheckGuide 1"}));
   EXPECT_EQ(t.back(), Start(19004));  // the switch now points at the crystal upgrade
   EXPECT_TRUE(storage().hasGuideSpecialStep(19003));
   rock->CheckGuide1();  // finished: the counter is left alone

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "../models/ModelFixture.h"
-#include "game/RegisterGameComponents.h"
-#include "game/guide/StepGuide.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/RegisterGameComponents.h"
+#include "game/guide/StepGuide.h"
 #include "resources/RegisterComponents.h"
 
 namespace game::test {
@@ -110,16 +110,17 @@ TEST_F(StepGuideTest, TheMaskDrawsFourBandsAroundItsHoleAndACircleHoleIsDrawnSqu
 
   mask->SetTarget(Target("Play", {50, 20}, {60, 40}));
   mask->UpdateMask(GuideMaskType::Rectangle, {60, 40}, {0, 0});
-  EXPECT_EQ(mask->Quads(), (std::vector<Rect>{Rect::MinMax({-200, 40}, {200, 150}), Rect::MinMax({-200, -150}, {200, 0}),
-                                              Rect::MinMax({-200, 0}, {20, 40}), Rect::MinMax({80, 0}, {200, 40})}));
+  EXPECT_EQ(mask->Quads(),
+            (std::vector<Rect>{Rect::MinMax({-200, 40}, {200, 150}), Rect::MinMax({-200, -150}, {200, 0}),
+                               Rect::MinMax({-200, 0}, {20, 40}), Rect::MinMax({80, 0}, {200, 40})}));
   struct Tap {
     Vector2 p;
     bool rect, circle;
   };
   // Circle of diameter 60 round (50, 20): drawn as the 60 x 60 square, taps only within radius 30.
-  const Tap taps[] = {{{50, 20}, true, true},    {{80, 40}, true, false},   {{80, 20}, true, true},
-                      {{80.5f, 20}, false, false}, {{50, 50}, false, true}, {{74, 44}, false, false},
-                      {{20, 0}, true, false},    {{50, 40.5f}, false, true}};
+  const Tap taps[] = {{{50, 20}, true, true},      {{80, 40}, true, false},   {{80, 20}, true, true},
+                      {{80.5f, 20}, false, false}, {{50, 50}, false, true},   {{74, 44}, false, false},
+                      {{20, 0}, true, false},      {{50, 40.5f}, false, true}};
   for (const Tap& t : taps) {
     SCOPED_TRACE(std::to_string(t.p.x) + ", " + std::to_string(t.p.y));
     mask->UpdateMask(GuideMaskType::Rectangle, {60, 40}, {0, 0});
@@ -127,8 +128,9 @@ TEST_F(StepGuideTest, TheMaskDrawsFourBandsAroundItsHoleAndACircleHoleIsDrawnSqu
     mask->UpdateMask(GuideMaskType::Circle, {60, 40}, {0, 0});
     EXPECT_EQ(mask->InHole(t.p), t.circle);
   }
-  EXPECT_EQ(mask->Quads(), (std::vector<Rect>{Rect::MinMax({-200, 50}, {200, 150}), Rect::MinMax({-200, -150}, {200, -10}),
-                                              Rect::MinMax({-200, -10}, {20, 50}), Rect::MinMax({80, -10}, {200, 50})}));
+  EXPECT_EQ(mask->Quads(),
+            (std::vector<Rect>{Rect::MinMax({-200, 50}, {200, 150}), Rect::MinMax({-200, -150}, {200, -10}),
+                               Rect::MinMax({-200, -10}, {20, 50}), Rect::MinMax({80, -10}, {200, 50})}));
   // An offset moves the hole; a hole at the edge loses the band it would leave empty.
   mask->UpdateMask(GuideMaskType::Rectangle, {60, 40}, {150, 0});
   EXPECT_EQ(mask->HoleCentre(), (Vector2{200, 20}));

@@ -28,13 +28,12 @@ TEST_F(StepMachineTest, TheResumeRuleMapsEachGroupToItsFirstStepAndWritesOnlyWha
     bool written;
   };
   const Case cases[] = {
-      {0, 10001, true},      {10001, 10001, false}, {10002, 10001, true},  {10003, 10001, true},
-      {10004, 10001, true},  {10005, 10001, true},  {10006, 10006, false}, {10007, 10006, true},
-      {10008, 10006, true},  {10009, 10009, false}, {10010, 10010, false}, {10011, 10011, false},
-      {10012, 10012, false}, {10013, 10013, false}, {10014, 10013, true},  {10015, 10013, true},
-      {10016, 10016, false}, {10017, 10016, true},  {10018, 10018, false}, {10021, 10021, false},
-      {10022, 10022, false}, {10023, 10023, false}, {10024, 10023, true},  {10025, 10023, true},
-      {10026, 10023, true},  {10031, 10031, false}, {99999, 99999, false},
+      {0, 10001, true},      {10001, 10001, false}, {10002, 10001, true},  {10003, 10001, true},  {10004, 10001, true},
+      {10005, 10001, true},  {10006, 10006, false}, {10007, 10006, true},  {10008, 10006, true},  {10009, 10009, false},
+      {10010, 10010, false}, {10011, 10011, false}, {10012, 10012, false}, {10013, 10013, false}, {10014, 10013, true},
+      {10015, 10013, true},  {10016, 10016, false}, {10017, 10016, true},  {10018, 10018, false}, {10021, 10021, false},
+      {10022, 10022, false}, {10023, 10023, false}, {10024, 10023, true},  {10025, 10023, true},  {10026, 10023, true},
+      {10031, 10031, false}, {99999, 99999, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -65,18 +64,19 @@ TEST_F(StepMachineTest, EachStepOfTheSwitchShowsItsTargetsAndLogsItsStart) {
       {10005, {}},
       {10006, {"world line CollectArea", "world single CollectArea '" + Text(10006) + "'", Start(10006)}},
       {10007, {"world line SaleTrigger", "world single SaleTrigger '" + Text(10007) + "'", Start(10007)}},
-      {10008, {"world line " + site("CarUpgrade"), "world single " + site("CarUpgrade") + " '" + Text(10008) + "'",
-               Start(10008)}},
+      {10008,
+       {"world line " + site("CarUpgrade"), "world single " + site("CarUpgrade") + " '" + Text(10008) + "'",
+        Start(10008)}},
       {10013, {"world line CarIn", "world single CarIn '" + Text(10013) + "'", Start(10013)}},
       {10014, {Start(10014)}},
       {10015, {}},
-      {10016, {"world line " + site("Assistant"), "world single " + site("Assistant") + " '" + Text(10016) + "'",
-               Start(10016)}},
+      {10016,
+       {"world line " + site("Assistant"), "world single " + site("Assistant") + " '" + Text(10016) + "'",
+        Start(10016)}},
       {10023, {"world line CollectArea", "world single CollectArea '" + Text(10023) + "'", Start(10023)}},
       {10024, {"world line ProcessIn", "world single ProcessIn '" + Text(10024) + "'", Start(10024)}},
       {10025, {"world line ProcessOut", "world single ProcessOut '" + Text(10025) + "'", Start(10025)}},
-      {10026, {"world line ProcessSaleTrigger", "world single ProcessSaleTrigger '" + Text(10026) + "'",
-               Start(10026)}},
+      {10026, {"world line ProcessSaleTrigger", "world single ProcessSaleTrigger '" + Text(10026) + "'", Start(10026)}},
       {99999, {}},
       {12345, {}},
   };
@@ -199,7 +199,8 @@ TEST_F(StepMachineTest, APendingUpgradeSideStepPointsAtTheCarUpgradeBuildingAndL
   // Level 1 upgrades are free: the pointer is tested against a priced level.
   storage().Setdrill_attack_level(2);
   storage().Setcrystal_attack_level(2);
-  const int32_t drillPrice = config.GetCarConfig(storage().drill_attack_level(), ToInt(VehicleAttributeType::DrillDamage))->UpgradeCosts;
+  const int32_t drillPrice =
+      config.GetCarConfig(storage().drill_attack_level(), ToInt(VehicleAttributeType::DrillDamage))->UpgradeCosts;
   const int32_t crystalPrice =
       config.GetCarConfig(storage().crystal_attack_level(), ToInt(VehicleAttributeType::CrystalDamage))->UpgradeCosts;
   ASSERT_GT(drillPrice, 0);

@@ -107,14 +107,12 @@ TEST_F(StrongGuideMaskTest, TheMaskCatchesTouchesOutsideTheTargetRectangleOnly) 
     bool caught;
   };
   const Case cases[] = {
-      {{60, 200}, false},     // x = xMin: inside
-      {{139.9f, 200}, false}, // just inside the far edge
-      {{140, 200}, true},     // x = xMin + width: outside
-      {{59.9f, 200}, true},
-      {{100, 180}, false},    // y = yMin: inside
-      {{100, 220}, true},     // y = yMin + height: outside
-      {{100, 179.9f}, true},
-      {{500, 500}, true},
+      {{60, 200}, false},                           // x = xMin: inside
+      {{139.9f, 200}, false},                       // just inside the far edge
+      {{140, 200}, true},                           // x = xMin + width: outside
+      {{59.9f, 200}, true},   {{100, 180}, false},  // y = yMin: inside
+      {{100, 220}, true},                           // y = yMin + height: outside
+      {{100, 179.9f}, true},  {{500, 500}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.point.x) + ", " + std::to_string(c.point.y));

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "RulesFixture.h"
 #include "config/ConfigManager.h"
 #include "game/models/AttributeLevels.h"
 #include "game/models/GameModel.h"
 #include "game/world/PlayerCar.h"
 #include "persistence/StorageModel.h"
-#include "RulesFixture.h"
 
 namespace game::test {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "RulesFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/StorageModel.h"
-#include "RulesFixture.h"
 
 namespace game::test {
 namespace {
@@ -61,8 +61,8 @@ TEST_F(BoardingTest, EarlyTutorialStepsKeepTheWorkerInTheVehicle) {
     int32_t step;
     bool outShown, homeShown;
   };
-  const Case cases[] = {{0, false, false}, {10001, false, false}, {10002, false, false},
-                        {10003, true, true}, {10015, true, true},  {99999, true, true}};
+  const Case cases[] = {{0, false, false},   {10001, false, false}, {10002, false, false},
+                        {10003, true, true}, {10015, true, true},   {99999, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     SetStep(c.step);
@@ -132,11 +132,11 @@ TEST_F(BoardingTest, LeavingEndsTheTutorialStepsThatWaitForIt) {
       EXPECT_EQ(guide->activeGuides.size(), 1u);
     } else {
       EXPECT_EQ(afterLeave,
-                (std::vector<std::string>{
-                    "event guide {\"type\":\"guide_end\",\"step\":\"" + std::to_string(c.step) +
-                        "\",\"result\":\"1\",\"dur\":\"0\",\"reason\":\"0\"}",
-                    "board CheckGuide 1",
-                    "event guide {\"type\":\"guide_start\",\"step\":\"" + std::to_string(c.after) + "\",\"op\":\"2\"}"}));
+                (std::vector<std::string>{"event guide {\"type\":\"guide_end\",\"step\":\"" + std::to_string(c.step) +
+                                              "\",\"result\":\"1\",\"dur\":\"0\",\"reason\":\"0\"}",
+                                          "board CheckGuide 1",
+                                          "event guide {\"type\":\"guide_start\",\"step\":\"" +
+                                              std::to_string(c.after) + "\",\"op\":\"2\"}"}));
       EXPECT_EQ(Models().Storage().guideSubStep(), c.after);
       EXPECT_TRUE(guide->activeGuides.empty());  // the hand on btn_home is gone
     }
@@ -187,7 +187,7 @@ TEST_F(BoardingTest, TheStepSwitchLogsTheStartOfStepsThatShowSomething) {
     int32_t step;
     bool logs;
   };
-  const Case cases[] = {{10001, true}, {10006, true}, {10016, true}, {10031, true}, {10003, false},
+  const Case cases[] = {{10001, true},  {10006, true},  {10016, true},  {10031, true}, {10003, false},
                         {10005, false}, {10015, false}, {99999, false}, {0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);

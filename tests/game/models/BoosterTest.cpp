@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RulesFixture.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "game/buff/SuperAssitantBuff.h"
@@ -12,7 +13,6 @@
 #include "game/world/Ore.h"
 #include "game/world/PropTrigger.h"
 #include "persistence/StorageModel.h"
-#include "RulesFixture.h"
 
 namespace game::test {
 namespace {
@@ -93,8 +93,10 @@ TEST_F(BoosterTest, EveryBoosterTypeGivesItsEffectSoundAndResourceEvent) {
     }
     const auto errors = h.te().Errors();
     ASSERT_FALSE(errors.empty());
-    const std::string names[] = {"None", "OreGen", "CarSpeedUp", "DrillUp", "CollectUp", "CrystalUp", "PlayerSpeedUp",
-                                 "PlayerCapacityUp", "MoneyAdd", "AssistantUp", "SuperAssistant", "OreGenFixed", "12"};
+    const std::string names[] = {"None",      "OreGen",      "CarSpeedUp",     "DrillUp",
+                                 "CollectUp", "CrystalUp",   "PlayerSpeedUp",  "PlayerCapacityUp",
+                                 "MoneyAdd",  "AssistantUp", "SuperAssistant", "OreGenFixed",
+                                 "12"};
     EXPECT_EQ(errors.front(), "UseProp:" + names[c.type]);
   }
 }
@@ -472,7 +474,12 @@ TEST_F(PropRoutineTest, TheRoutinesDropBoostersOnTheirClockAndRestartOnBoarding)
   h.te().Seconds(0.2);
   ASSERT_TRUE(PumpUntil(collect));
   h.te().Seconds(60.0);  // one more of routine 1 (35 s later), none of routine 2
-  PumpUntil([&] { collect(); return driving.size() >= 2; }, 1.0);
+  PumpUntil(
+      [&] {
+        collect();
+        return driving.size() >= 2;
+      },
+      1.0);
   h.te().Frames(5);
   collect();
   ASSERT_EQ(driving.size(), 2u);

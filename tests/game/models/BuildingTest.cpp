@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "RulesFixture.h"
 #include "game/buff/SuperAssitantBuff.h"
 #include "game/zones/RobotCtrl.h"
 #include "persistence/StorageModel.h"
-#include "RulesFixture.h"
 
 namespace game::test {
 namespace {
@@ -28,7 +28,8 @@ std::string Change(int id, int state) {
 
 std::string Unlock(int id) {
   return "event build {\"type\":\"build_unlock\",\"event_time\":\"" + std::to_string(kBuildStartMs) +
-         "\",\"build_id\":\"" + std::to_string(id) + "\",\"build_level\":\"4\",\"subbuild_id\":\"1\",\"subbuild_level\":\"1\"}";
+         "\",\"build_id\":\"" + std::to_string(id) +
+         "\",\"build_level\":\"4\",\"subbuild_id\":\"1\",\"subbuild_level\":\"1\"}";
 }
 
 class BuildingTest : public RulesTest {};
@@ -137,8 +138,8 @@ TEST_F(RobotTest, HiringAssistantKPlacesItsRobotAtBirthPointKMinusOne) {
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t[0], "msg upgrade_attr");
     EXPECT_EQ(t[1], "event attribute {\"type\":\"hire_asst\",\"event_time\":\"" + std::to_string(kStartMs) +
-                        "\",\"level\":\"1\",\"asst_id\":\"" + std::to_string(k) + "\",\"upgrade_way\":\"0\",\"cost\":\"" +
-                        std::to_string(100 * k) + "\"}");
+                        "\",\"level\":\"1\",\"asst_id\":\"" + std::to_string(k) +
+                        "\",\"upgrade_way\":\"0\",\"cost\":\"" + std::to_string(100 * k) + "\"}");
     EXPECT_TRUE(Models().Storage().GetRobotProperty(k).unlock);
     engine::Ref<RobotCtrl> robot = Await(task);
     ASSERT_TRUE(robot);

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
+#include "ModelFixture.h"
 #include "framework/ui/UIManager.h"
 #include "game/models/CommonModel.h"
 #include "game/models/GameConst.h"
 #include "localization/Localization.h"
-#include "ModelFixture.h"
 #include "platform/network/NetworkConfigLoader.h"
 #include "platform/support/LoopbackHttpServer.h"
 

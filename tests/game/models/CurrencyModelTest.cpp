@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameModel.h"
-#include "ModelFixture.h"
 #include "persistence/StorageModel.h"
 
 namespace game::test {
@@ -30,21 +30,58 @@ TEST_F(CurrencyModelTest, EveryOperationSavesThenAnnouncesInItsOrder) {
     std::vector<std::string> timeline;
   };
   const Case cases[] = {
-      {"AddMoney from a quest", [](CurrencyModel& c) { c.AddMoney(50, 3); return true; }, true, 90, 4,
+      {"AddMoney from a quest",
+       [](CurrencyModel& c) {
+         c.AddMoney(50, 3);
+         return true;
+       },
+       true,
+       90,
+       4,
        {"msg Update_Money", "sound Sounds_get_money", Resource(51, 1, 50, 40, 90, 3), "msg Update_Money_Add 50"}},
-      {"AddMoney from a money pile has no coin flight", [](CurrencyModel& c) { c.AddMoney(50, 1); return true; }, true, 90, 4,
+      {"AddMoney from a money pile has no coin flight",
+       [](CurrencyModel& c) {
+         c.AddMoney(50, 1);
+         return true;
+       },
+       true,
+       90,
+       4,
        {"msg Update_Money", "sound Sounds_get_money", Resource(51, 1, 50, 40, 90, 1)}},
-      {"MinusMoney logged", [](CurrencyModel& c) { return c.MinusMoney(15, 32, true); }, true, 25, 4,
+      {"MinusMoney logged",
+       [](CurrencyModel& c) { return c.MinusMoney(15, 32, true); },
+       true,
+       25,
+       4,
        {"msg Update_Money", "msg Update_Money_Cost", Resource(51, 0, 15, 40, 25, 32)}},
-      {"MinusMoney unlogged", [](CurrencyModel& c) { return c.MinusMoney(10, 32, false); }, true, 30, 4,
+      {"MinusMoney unlogged",
+       [](CurrencyModel& c) { return c.MinusMoney(10, 32, false); },
+       true,
+       30,
+       4,
        {"msg Update_Money", "msg Update_Money_Cost"}},
-      {"MinusMoney of the whole balance", [](CurrencyModel& c) { return c.MinusMoney(40, 31, true); }, true, 0, 4,
+      {"MinusMoney of the whole balance",
+       [](CurrencyModel& c) { return c.MinusMoney(40, 31, true); },
+       true,
+       0,
+       4,
        {"msg Update_Money", "msg Update_Money_Cost", Resource(51, 0, 40, 40, 0, 31)}},
       {"MinusMoney negative", [](CurrencyModel& c) { return c.MinusMoney(-5, 31, true); }, false, 40, 4, {}},
       {"MinusMoney above the balance", [](CurrencyModel& c) { return c.MinusMoney(41, 31, true); }, false, 40, 4, {}},
-      {"AddStar for a level", [](CurrencyModel& c) { c.AddStar(1, 35); return true; }, true, 40, 5,
+      {"AddStar for a level",
+       [](CurrencyModel& c) {
+         c.AddStar(1, 35);
+         return true;
+       },
+       true,
+       40,
+       5,
        {Resource(52, 1, 1, 4, 5, 35), "msg start_num_change"}},
-      {"MinusStar", [](CurrencyModel& c) { return c.MinusStar(3, 36); }, true, 40, 1,
+      {"MinusStar",
+       [](CurrencyModel& c) { return c.MinusStar(3, 36); },
+       true,
+       40,
+       1,
        {Resource(52, 0, 3, 4, 1, 36), "msg start_num_change"}},
       {"MinusStar negative", [](CurrencyModel& c) { return c.MinusStar(-1, 36); }, false, 40, 4, {}},
       {"MinusStar above the balance", [](CurrencyModel& c) { return c.MinusStar(5, 36); }, false, 40, 4, {}},

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "SessionFixture.h"
 #include "engine/core/IdStream.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Slider.h"
@@ -19,7 +20,6 @@
 #include "persistence/CustomPrefesUtil.h"
 #include "persistence/StorageModel.h"
 #include "platform/PlatformHelper.h"
-#include "SessionFixture.h"
 
 namespace game::test {
 namespace {
@@ -38,7 +38,8 @@ std::vector<std::string> ShowEvents() {
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 TEST_F(SessionTest, AFreshModelReadsTheSavedLevelAndIsReady) {
@@ -155,7 +156,8 @@ TEST_F(SessionTest, ARestartWithATimedBuffRunningDispelsItAndCompletesTheReload)
   Finish(g().restartGame());
   EXPECT_TRUE(g().buffMgr.buffs().empty());
   const auto errors = h.te().Errors();
-  EXPECT_TRUE(Contains(errors, "移除 CarSpeedUpBuff: buffCarSpeedUp, 原因: Dispel")) << ::testing::PrintToString(errors);
+  EXPECT_TRUE(Contains(errors, "移除 CarSpeedUpBuff: buffCarSpeedUp, 原因: Dispel"))
+      << ::testing::PrintToString(errors);
   EXPECT_TRUE(g().gameBoard);
   EXPECT_EQ(g().status, GameStatus::Going);
 }
@@ -174,7 +176,8 @@ TEST_F(SessionTest, JumpLevelRunsItsStepsInOrder) {
   // Up to the wait everything happens in the call: the loading popup (a built-in screen) opened,
   // the level let go, the old copy destroyed and every other screen closed.
   EXPECT_EQ(Showing("Loading"), 1u);
-  EXPECT_EQ(Models().Storage().Trigger_Sale_OreList(), (std::vector<persistence::TriggerOre>{persistence::TriggerOre(3)}));
+  EXPECT_EQ(Models().Storage().Trigger_Sale_OreList(),
+            (std::vector<persistence::TriggerOre>{persistence::TriggerOre(3)}));
   EXPECT_TRUE(g().onSaleOres.empty());
   EXPECT_FALSE(g().gameBoard);
   EXPECT_FALSE(oldLevel);
@@ -312,7 +315,8 @@ TEST_F(SessionTest, WinAndLoseEndTheGameOnceWithTheirEvent) {
     g().setGameState(c.state);
     g().setGameState(c.state);  // the same state again does nothing
     EXPECT_EQ(flow.names, (std::vector<std::string>{"GAME_OVER()"}));
-    EXPECT_EQ(ShowEvents(), (std::vector<std::string>{std::string("event ") + c.event + R"( {"level":"6","duration":"2500"})"}));
+    EXPECT_EQ(ShowEvents(),
+              (std::vector<std::string>{std::string("event ") + c.event + R"( {"level":"6","duration":"2500"})"}));
     te.Frames(1);
     EXPECT_EQ(Showing("GameOver"), 1u);
     h.manager().CloseView("GameOver");

@@ -15,8 +15,8 @@
 #include "game/models/ModelSound.h"
 #include "platform/EditorPlatform.h"
 #include "platform/PlatformHelper.h"
-#include "support/TestEngine.h"
 #include "support/ScratchSaveFolder.h"
+#include "support/TestEngine.h"
 #include "support/TestPackage.h"
 #include "support/framework/ScreenHarness.h"
 
@@ -38,7 +38,8 @@ class TimelinePlatform : public platform::EditorPlatform {
   void SendOursEvent(std::string_view name, std::string_view json) override {
     Timeline().push_back("event " + std::string(name) + " " + std::string(json));
   }
-  void PlayAd(std::string_view format, std::string_view placement, std::string_view ext, platform::AdCallback act) override {
+  void PlayAd(std::string_view format, std::string_view placement, std::string_view ext,
+              platform::AdCallback act) override {
     ads.push_back({std::string(format), std::string(placement), std::string(ext)});
     Timeline().push_back("platform PlayAd");
     if (act) act(platform::AdInfo{std::string(format), std::string(placement), platform::AdStatus::RewardUser});
@@ -49,14 +50,15 @@ class TimelinePlatform : public platform::EditorPlatform {
 struct MessageRecorder {
   void On(const framework::MessageBody& body) {
     std::string line = "msg " + body.name;
-    if (!body.param.empty() && body.param[0].type() == typeid(int32_t)) line += " " + std::to_string(body.Param<int32_t>());
+    if (!body.param.empty() && body.param[0].type() == typeid(int32_t))
+      line += " " + std::to_string(body.Param<int32_t>());
     Timeline().push_back(line);
   }
 };
 
-inline const char* const kRecordedMessages[] = {"Update_Money", "Update_Money_Add", "Update_Money_Cost", "start_num_change",
-                                               "player_exp_change", "daily_quest_change", "task_update", "upgrade_attr",
-                                               "player_color_change"};
+inline const char* const kRecordedMessages[] = {"Update_Money",     "Update_Money_Add",  "Update_Money_Cost",
+                                                "start_num_change", "player_exp_change", "daily_quest_change",
+                                                "task_update",      "upgrade_attr",      "player_color_change"};
 
 /// The table text shipped in assets/Config.
 inline std::string ShippedTable(const std::string& name) {
@@ -67,9 +69,12 @@ inline void LoadShippedTables() {
   using config::ConfigManager;
   auto& m = ConfigManager::Instance();
   m.AccountLevelConfig = ConfigManager::DecodeTable<config::AccountLevelConfigItem>(ShippedTable("AccountLevelConfig"));
-  m.AccountUpgradeConfig = ConfigManager::DecodeTable<config::AccountUpgradeConfigItem>(ShippedTable("AccountUpgradeConfig"));
-  m.PlayerUpgradeConfig = ConfigManager::DecodeTable<config::PlayerUpgradeConfigItem>(ShippedTable("PlayerUpgradeConfig"));
-  m.VehicleUpgradeConfig = ConfigManager::DecodeTable<config::VehicleUpgradeConfigItem>(ShippedTable("VehicleUpgradeConfig"));
+  m.AccountUpgradeConfig =
+      ConfigManager::DecodeTable<config::AccountUpgradeConfigItem>(ShippedTable("AccountUpgradeConfig"));
+  m.PlayerUpgradeConfig =
+      ConfigManager::DecodeTable<config::PlayerUpgradeConfigItem>(ShippedTable("PlayerUpgradeConfig"));
+  m.VehicleUpgradeConfig =
+      ConfigManager::DecodeTable<config::VehicleUpgradeConfigItem>(ShippedTable("VehicleUpgradeConfig"));
   m.ConverterUpgradeConfig =
       ConfigManager::DecodeTable<config::ConverterUpgradeConfigItem>(ShippedTable("ConverterUpgradeConfig"));
   m.AssistantUpgradeConfig =
@@ -107,7 +112,6 @@ class ModelTest : public ::testing::Test {
   // 2023-11-14 22:13:20 UTC: the screen harness's clock.
   static constexpr int64_t kStartMs = 1'700'000'000'000;
 
-
   void SetUp() override {
     framework::uitest::RegisterProbes();
     h.manager().Init({{"LevelUpView", framework::ViewConf(30, "Resources", "UI_LevelUpView")},
@@ -115,12 +119,14 @@ class ModelTest : public ::testing::Test {
                       {"MsgTip", framework::ViewConf(2, "Resources", "Tip/MsgTip")}});
     h.AddResource("UI_LevelUpView", framework::uitest::ScreenJson("LevelUpView"));
     h.AddResource("UI_NetErrView", framework::uitest::ScreenJson("NetErrView"));
-    h.AddResource("Tip/MsgTip", orefield::test::ReadFile(orefield::test::SourcePath("assets/Resources/Tip/MsgTip.template.json")));
+    h.AddResource("Tip/MsgTip",
+                  orefield::test::ReadFile(orefield::test::SourcePath("assets/Resources/Tip/MsgTip.template.json")));
     auto p = std::make_unique<TimelinePlatform>();
     platform_ = p.get();
     platform::PlatformHelper::SetPlatform(std::move(p));
     SetModelSound([](const std::string& clip) { Timeline().push_back("sound " + clip); });
-    for (const char* name : kRecordedMessages) framework::MessageManager::Instance().RegisterMessage(name, &recorder_, &MessageRecorder::On);
+    for (const char* name : kRecordedMessages)
+      framework::MessageManager::Instance().RegisterMessage(name, &recorder_, &MessageRecorder::On);
     ClearTables();
     if (loadTables_) LoadShippedTables();
     Timeline().clear();

@@ -265,7 +265,7 @@ TEST_F(OreSaveTurnTest, PauseOrQuitStoresEverythingNowAndWritesThePreferences) {
   g().SaveCollect(SaveTriggerType::Sale);
   g().AddSaveOreItem(Item(4, {0.0f, 0.0f, 3.0f}));
   persistence::CustomPrefesUtil::SaveCommonData<int32_t>("play_level", 3);  // waits for the 60-second flush
-  g().FlushSavesForPauseOrQuit();  // game time 0: no gate would let a turn run
+  g().FlushSavesForPauseOrQuit();                                           // game time 0: no gate would let a turn run
   engine::Preferences onDisk(engine::Preferences::Shared().filePath());
   ASSERT_TRUE(onDisk.Load());
   EXPECT_NE(onDisk.GetString(persistence::crypto::MD5Utils::Md5Encript("play_level"), ""), "");

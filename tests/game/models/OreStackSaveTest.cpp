@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "engine/scene/GameObject.h"
 #include "game/models/GameModel.h"
 #include "game/models/OreStacks.h"
 #include "game/world/GameBoard.h"
 #include "game/world/OreItem.h"
 #include "persistence/StorageModel.h"
-#include "ModelFixture.h"
 
 namespace game::test {
 namespace {
@@ -32,9 +32,9 @@ TEST(GridSlot, WorkedValuesOnASixBySixGrid) {
     Vector3 spacing;
     Vector3 expected;
   };
-  const Case cases[] = {{0, kRaw, {-0.8f, 0.095f, -0.6f}},  {5, kRaw, {0.8f, 0.095f, -0.6f}},
-                        {6, kRaw, {-0.8f, 0.095f, -0.36f}}, {35, kRaw, {0.8f, 0.095f, 0.6f}},
-                        {36, kRaw, {-0.8f, 0.285f, -0.6f}}, {71, kRaw, {0.8f, 0.285f, 0.6f}},
+  const Case cases[] = {{0, kRaw, {-0.8f, 0.095f, -0.6f}},      {5, kRaw, {0.8f, 0.095f, -0.6f}},
+                        {6, kRaw, {-0.8f, 0.095f, -0.36f}},     {35, kRaw, {0.8f, 0.095f, 0.6f}},
+                        {36, kRaw, {-0.8f, 0.285f, -0.6f}},     {71, kRaw, {0.8f, 0.285f, 0.6f}},
                         {0, kProcessed, {-1.5f, 0.095f, -0.6f}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);

@@ -139,8 +139,8 @@ TEST_F(PooledTransferTest, AnItemConvertedInFlightLandsFirst) {
   GameModel::OreStack source{engine::Ref<OreItem>(gold)};
   std::vector<std::string> calls;
   g.TransferOres(
-      {6, 6, GameModel::kOreItemScale, GameModel::kRawOreSpacing}, source, g.processInputOres, input->oresParent.Get(), 1,
-      0, [&](bool) { calls.push_back("landed"); }, nullptr);
+      {6, 6, GameModel::kOreItemScale, GameModel::kRawOreSpacing}, source, g.processInputOres, input->oresParent.Get(),
+      1, 0, [&](bool) { calls.push_back("landed"); }, nullptr);
   te.Frames(3);
   EXPECT_TRUE(calls.empty());
   g.converProcessInputOres();

@@ -58,11 +58,13 @@ TEST_F(TransferTest, ABatchStaggersItsFlightsAndReportsOnceAfterTheLastLanding) 
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_NEAR(finishes[0], c.lastLanding, 1.5f * kFrame);
     ASSERT_EQ(starts.size(), static_cast<size_t>(c.count));
-    for (size_t k = 0; k < starts.size(); ++k) EXPECT_NEAR(starts[k], 0.04f * static_cast<float>(k), 1.5f * kFrame) << k;
+    for (size_t k = 0; k < starts.size(); ++k)
+      EXPECT_NEAR(starts[k], 0.04f * static_cast<float>(k), 1.5f * kFrame) << k;
     EXPECT_NEAR(starts.back(), c.lastStart, 1.5f * kFrame);
     for (int k = 0; k < c.count; ++k) {
       EXPECT_EQ(target[static_cast<size_t>(k)]->transform()->parent(), parent);
-      ExpectNearV(target[static_cast<size_t>(k)]->transform()->localPosition(), GameModel::GridSlot(k, {6, 6, kScale, kRaw}));
+      ExpectNearV(target[static_cast<size_t>(k)]->transform()->localPosition(),
+                  GameModel::GridSlot(k, {6, 6, kScale, kRaw}));
     }
     te.Seconds(0.5);
     EXPECT_EQ(finishes.size(), 1u);
@@ -235,23 +237,16 @@ TEST_F(TransferTest, PickUpsTakeTheTopOfTheSourceUpToTheFreeRoom) {
     Take();
 
     switch (c.op) {
-      case PickUpOp::WorkerCollect:
-        g.carryCollectOre();
-        break;
-      case PickUpOp::WorkerOutput:
-        g.carryProcessOre();
-        break;
-      case PickUpOp::RobotCollect:
-        g.RobotCarryCollectOre(robot);
-        break;
-      case PickUpOp::RobotOutput:
-        g.RobotCarryProcessOre(robot);
-        break;
+      case PickUpOp::WorkerCollect: g.carryCollectOre(); break;
+      case PickUpOp::WorkerOutput: g.carryProcessOre(); break;
+      case PickUpOp::RobotCollect: g.RobotCarryCollectOre(robot); break;
+      case PickUpOp::RobotOutput: g.RobotCarryProcessOre(robot); break;
     }
     EXPECT_EQ(Lines(Take(), "sound"), c.soundsAtOnce);
     ASSERT_EQ(carried.size(), static_cast<size_t>(c.carried + c.expectedMoved));
     ASSERT_EQ(source.size(), static_cast<size_t>(c.source - c.expectedMoved));
-    for (int k = 0; k < c.expectedMoved; ++k) EXPECT_EQ(carried[static_cast<size_t>(c.carried + k)]->id, c.source - 1 - k);
+    for (int k = 0; k < c.expectedMoved; ++k)
+      EXPECT_EQ(carried[static_cast<size_t>(c.carried + k)]->id, c.source - 1 - k);
     const bool carries = !carried.empty() && c.expectedMoved > 0;
     EXPECT_EQ(robot ? robot->isCarrying : worker->isCarrying, carries);
     EXPECT_TRUE(g.saves.dirtyCollectTypes.empty()) << "a pick-up marks nothing";
@@ -607,7 +602,8 @@ TEST_F(TransferTest, AParkedTruckPullsWhatFitsFromTheTopOfTheWaitingPile) {
 
     ASSERT_EQ(truck.size(), static_cast<size_t>(c.truckBefore + c.expectedPulled));
     EXPECT_EQ(remain.size(), static_cast<size_t>(c.remainBefore - c.expectedPulled));
-    for (int k = 0; k < c.expectedPulled; ++k) EXPECT_EQ(truck[static_cast<size_t>(c.truckBefore + k)]->id, c.remainBefore - 1 - k);
+    for (int k = 0; k < c.expectedPulled; ++k)
+      EXPECT_EQ(truck[static_cast<size_t>(c.truckBefore + k)]->id, c.remainBefore - 1 - k);
     const Marks expected = c.expectedPulled == 0 ? Marks{}
                            : c.processedPoint ? Marks{SaveTriggerType::ProcessSale, SaveTriggerType::ProcessSaleRemain}
                                               : Marks{SaveTriggerType::Sale, SaveTriggerType::SaleRemain};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "config/ConfigManager.h"
 #include "framework/ui/UIManager.h"
 #include "game/models/CurrencyModel.h"
@@ -10,7 +11,6 @@
 #include "game/models/GameEnums.h"
 #include "game/models/PlayerModel.h"
 #include "game/models/TaskModel.h"
-#include "ModelFixture.h"
 #include "persistence/StorageModel.h"
 
 namespace game::test {
@@ -55,15 +55,17 @@ TEST_F(PlayerModelTest, AddExpOverTheShippedLevelTable) {
     EXPECT_EQ(t.front(), "msg player_exp_change " + std::to_string(c.add));
     EXPECT_EQ(t.back(), "sound Sounds_get_exp");
     if (c.levelUp) {
-      std::vector<std::string> want = {"msg player_exp_change " + std::to_string(c.add),
-                                       "event resource {\"type\":\"currency\",\"id\":\"52\",\"op\":\"1\",\"amount\":\"1\","
-                                       "\"before\":\"0\",\"after\":\"1\",\"reason_id\":\"35\",\"session_id\":\"\","
-                                       "\"level_id\":\"1\",\"step_id\":\"1\"}",
-                                       "msg start_num_change"};
+      std::vector<std::string> want = {
+          "msg player_exp_change " + std::to_string(c.add),
+          "event resource {\"type\":\"currency\",\"id\":\"52\",\"op\":\"1\",\"amount\":\"1\","
+          "\"before\":\"0\",\"after\":\"1\",\"reason_id\":\"35\",\"session_id\":\"\","
+          "\"level_id\":\"1\",\"step_id\":\"1\"}",
+          "msg start_num_change"};
       // The page view of the opened panel is the screen manager's; the level event follows it.
       ASSERT_GE(t.size(), 5u);
       EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + 3), want);
-      EXPECT_EQ(t[t.size() - 2], "event upgrade {\"type\":\"levelUp\",\"level\":\"" + std::to_string(c.wantLevel) + "\"}");
+      EXPECT_EQ(t[t.size() - 2],
+                "event upgrade {\"type\":\"levelUp\",\"level\":\"" + std::to_string(c.wantLevel) + "\"}");
     }
     Relaunch();
     EXPECT_EQ(Models().Player().Level, c.wantLevel);
@@ -110,7 +112,8 @@ TEST_F(TaskModelTest, SeedingOverTheShippedTableSavesExactText) {
   auto t = Take();
   ASSERT_EQ(tasks().SaveList.size(), 1u);  // the shipped table has one starting row
   EXPECT_EQ(tasks().SaveList[0].Id, 1001);
-  EXPECT_EQ(Models().Storage().TaskSaveStr(), "[{\"Id\":1001,\"DoNum\":0,\"State\":0,\"StartTime\":" + std::to_string(kStartMs) + "}]");
+  EXPECT_EQ(Models().Storage().TaskSaveStr(),
+            "[{\"Id\":1001,\"DoNum\":0,\"State\":0,\"StartTime\":" + std::to_string(kStartMs) + "}]");
   EXPECT_EQ(t, (std::vector<std::string>{"event task {\"task_id\":\"1001\",\"task_name\":\"Task_Build_Assistant\","
                                          "\"type\":\"task_start\",\"task_type\":\"1\",\"op\":\"2\"}",
                                          "msg task_update"}));
@@ -141,11 +144,14 @@ TEST_F(TaskModelTest, ASameTypeChainAdvancesInOneReport) {
   EXPECT_EQ(tasks().SaveList[1].Id, 2);
   EXPECT_EQ(tasks().SaveList[1].DoNum, 1);  // the same report counted for the next task
   auto t = Take();
-  EXPECT_EQ(Events(t, "event task"),
-            (std::vector<std::string>{
-                "event task {\"task_id\":\"1\",\"task_name\":\"Iron1\",\"type\":\"task_end\",\"dur\":\"1500\",\"result\":\"1\","
-                "\"task_type\":\"1\",\"reward\":\"{\\\"exp\\\":\\\"10\\\"}\",\"reason\":\"0\"}",
-                "event task {\"task_id\":\"2\",\"task_name\":\"Iron2\",\"type\":\"task_start\",\"task_type\":\"1\",\"op\":\"2\"}"}));
+  EXPECT_EQ(
+      Events(t, "event task"),
+      (std::vector<std::string>{
+          "event task "
+          "{\"task_id\":\"1\",\"task_name\":\"Iron1\",\"type\":\"task_end\",\"dur\":\"1500\",\"result\":\"1\","
+          "\"task_type\":\"1\",\"reward\":\"{\\\"exp\\\":\\\"10\\\"}\",\"reason\":\"0\"}",
+          "event task "
+          "{\"task_id\":\"2\",\"task_name\":\"Iron2\",\"type\":\"task_start\",\"task_type\":\"1\",\"op\":\"2\"}"}));
   EXPECT_EQ(Events(t, "msg"), std::vector<std::string>{"msg task_update"});
   // Progress is not capped at the target.
   tasks().DoTask(ToInt(TaskType::MineIronOre), 9);
@@ -237,8 +243,8 @@ TEST_F(DailyQuestModelTest, TheDayChangesAtMidnightUtc) {
   };
   const int64_t day = 19'700 * 86'400LL;
   const Case cases[] = {
-      {day - 1, day, true},               // 23:59:59 then 00:00:00 of the next day
-      {day, day + 86'399, false},         // 00:00:00 then 23:59:59 of the same day
+      {day - 1, day, true},        // 23:59:59 then 00:00:00 of the next day
+      {day, day + 86'399, false},  // 00:00:00 then 23:59:59 of the same day
       {day + 10, day + 86'400 + 5, true},
   };
   for (const Case& c : cases) {

@@ -12,20 +12,20 @@
 #include <thread>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/render/TextMesh.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "game/RegisterGameComponents.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/GameModel.h"
 #include "game/screens/GameView.h"
 #include "game/world/GameBoard.h"
-#include "ModelFixture.h"
 #include "resources/FileOffsetDecryption.h"
 #include "resources/ObjectPoolMgr.h"
 #include "resources/RegisterComponents.h"
@@ -124,7 +124,8 @@ class RulesTest : public ModelTest {
     RegisterGameComponents();
     auto& config = config::ConfigManager::Instance();
     config.ItemConfig = config::ConfigManager::DecodeTable<config::ItemConfigItem>(ShippedTable("ItemConfig"));
-    config.ParameterConfig = config::ConfigManager::DecodeTable<config::ParameterConfigItem>(ShippedTable("ParameterConfig"));
+    config.ParameterConfig =
+        config::ConfigManager::DecodeTable<config::ParameterConfigItem>(ShippedTable("ParameterConfig"));
     for (const char* name : kRulesMessages)
       framework::MessageManager::Instance().RegisterMessage(name, &rulesRecorder_, &RulesMessageRecorder::On);
   }

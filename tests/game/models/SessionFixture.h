@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "engine/scene/GameObject.h"
 #include "framework/message/MessageManager.h"
 #include "framework/ui/ScreenProbes.h"
 #include "game/RegisterGameComponents.h"
 #include "game/models/GameModel.h"
-#include "ModelFixture.h"
 
 namespace game::test {
 

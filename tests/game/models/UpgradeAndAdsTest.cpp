@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "config/ConfigManager.h"
 #include "game/models/CommonModel.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameEnums.h"
 #include "game/models/GameModel.h"
 #include "game/models/TaskModel.h"
-#include "ModelFixture.h"
 #include "persistence/StorageModel.h"
 
 namespace game::test {
@@ -21,8 +21,8 @@ class UpgradeTest : public ModelTest {
   static std::string Attr(int id, int after, int way, int cost) {
     return "event attribute {\"type\":\"attribute_upgrade\",\"event_time\":\"" + std::to_string(kStartMs) +
            "\",\"level\":\"1\",\"attribute_id\":\"" + std::to_string(id) + "\",\"attribute_after_change\":\"" +
-           std::to_string(after) + "\",\"upgrade_way\":\"" + std::to_string(way) + "\",\"cost\":\"" + std::to_string(cost) +
-           "\"}";
+           std::to_string(after) + "\",\"upgrade_way\":\"" + std::to_string(way) + "\",\"cost\":\"" +
+           std::to_string(cost) + "\"}";
   }
 };
 
@@ -165,9 +165,9 @@ TEST_F(UpgradeTest, TheStarRedDot) {
 TEST_F(UpgradeTest, HireEvent) {
   Take();
   game().LogHireAsst(3, 1, 0);
-  EXPECT_EQ(Take(), std::vector<std::string>{"event attribute {\"type\":\"hire_asst\",\"event_time\":\"" +
-                                             std::to_string(kStartMs) +
-                                             "\",\"level\":\"1\",\"asst_id\":\"3\",\"upgrade_way\":\"1\",\"cost\":\"0\"}"});
+  EXPECT_EQ(Take(), std::vector<std::string>{
+                        "event attribute {\"type\":\"hire_asst\",\"event_time\":\"" + std::to_string(kStartMs) +
+                        "\",\"level\":\"1\",\"asst_id\":\"3\",\"upgrade_way\":\"1\",\"cost\":\"0\"}"});
 }
 
 class CommonModelTest : public ModelTest {
@@ -223,11 +223,14 @@ TEST_F(CommonModelTest, ShowThenClickCarryTheSecondShowId) {
   common().PlayAd("reward", "upgrade_drill", [](platform::AdInfo) {});
   auto t = Take();
   ASSERT_EQ(t.size(), 2u);
-  EXPECT_EQ(t[0], "event game_ad_action {\"type\":\"ad_button_click\",\"placement_name\":\"upgrade_drill\",\"show_btn_id\":\"" +
-                      id + "\",\"level_id\":\"1\",\"session_id\":\"S\"}");
+  EXPECT_EQ(
+      t[0],
+      "event game_ad_action {\"type\":\"ad_button_click\",\"placement_name\":\"upgrade_drill\",\"show_btn_id\":\"" +
+          id + "\",\"level_id\":\"1\",\"session_id\":\"S\"}");
   EXPECT_EQ(t[1], "platform PlayAd");
-  EXPECT_EQ(platform_->ads.back().ext,
-            "{\"level_id\":1,\"session_id\":\"S\",\"placement_name\":\"upgrade_drill\",\"show_btn_id\":\"" + id + "\"}");
+  EXPECT_EQ(
+      platform_->ads.back().ext,
+      "{\"level_id\":1,\"session_id\":\"S\",\"placement_name\":\"upgrade_drill\",\"show_btn_id\":\"" + id + "\"}");
 }
 
 TEST_F(CommonModelTest, InterstitialUsesAnUnstoredIdAndRecordsNoClick) {

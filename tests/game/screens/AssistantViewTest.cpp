@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "UpgradeScreensFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/RawImage.h"
 #include "framework/message/MessageManager.h"
 #include "game/world/BuildingItem.h"
 #include "game/world/CameraCtrl.h"
-#include "UpgradeScreensFixture.h"
 
 namespace game::test {
 namespace {
@@ -31,16 +31,20 @@ class AssistantViewTest : public UpgradeScreensTest {
   /// The parts of a locked row that show: "hire", "grey", "ad".
   static std::string LockState(const AssistantItem& row) {
     std::string out;
-    for (const auto& [path, part] : std::vector<std::pair<const char*, const char*>>{{"BtnHire", "hire"}, {"BtnHireHide", "grey"}, {"BtnAD", "ad"}})
+    for (const auto& [path, part] : std::vector<std::pair<const char*, const char*>>{
+             {"BtnHire", "hire"}, {"BtnHireHide", "grey"}, {"BtnAD", "ad"}})
       if (Shown(row.LockChild(path))) Append(out, part);
     return out;
   }
   /// The parts of a hired row's block that show: "ad", "cash", "grey", "max", "from", "level".
   static std::string BlockState(const AssistantItem& row, const char* block) {
     std::string out;
-    for (const auto& [path, part] : std::vector<std::pair<const char*, const char*>>{
-             {"BtnAD", "ad"}, {"BtnCash", "cash"}, {"BtnCashGray", "grey"}, {"Layout/MaxText", "max"},
-             {"Layout/From", "from"}, {"Layout/LevelText", "level"}})
+    for (const auto& [path, part] : std::vector<std::pair<const char*, const char*>>{{"BtnAD", "ad"},
+                                                                                     {"BtnCash", "cash"},
+                                                                                     {"BtnCashGray", "grey"},
+                                                                                     {"Layout/MaxText", "max"},
+                                                                                     {"Layout/From", "from"},
+                                                                                     {"Layout/LevelText", "level"}})
       if (Shown(row.UnlockChild((std::string(block) + "/" + path).c_str()))) Append(out, part);
     return out;
   }
@@ -92,7 +96,7 @@ TEST_F(AssistantViewTest, HiredRowsShowEachAttributeByLevelAgainstTheMaximumAndM
   AssistantItem* row = view->ShownRow(0);
   EXPECT_TRUE(Shown(row->_unlockObj.Get()));
   EXPECT_FALSE(Shown(row->_lockObj.Get()));
-  EXPECT_EQ(BlockState(*row, "Buff1"), "max");  // capacity at the top
+  EXPECT_EQ(BlockState(*row, "Buff1"), "max");                 // capacity at the top
   EXPECT_EQ(BlockState(*row, "Buff2"), "ad cash from level");  // money equal to the cost
   EXPECT_EQ(TextOf(row->UnlockChild("Buff2/Layout/LevelText")), "Lv.2");
   EXPECT_EQ(TextOf(row->UnlockChild("Buff2/Layout/From")), "2.2");
@@ -122,7 +126,8 @@ TEST_F(AssistantViewTest, AHireForMoneyPaysWithReason33ThenTheRowTurnsToTheHired
   }
   ASSERT_GE(paid, 0);
   EXPECT_LT(paid, announced);
-  EXPECT_NE(t[static_cast<size_t>(paid)].find("\"reason_id\":\"33\""), std::string::npos) << t[static_cast<size_t>(paid)];
+  EXPECT_NE(t[static_cast<size_t>(paid)].find("\"reason_id\":\"33\""), std::string::npos)
+      << t[static_cast<size_t>(paid)];
   EXPECT_EQ(Models().Currency().Money, 700);
   EXPECT_TRUE(g().GetAssitantProperty(2).unlock);
 
@@ -143,7 +148,8 @@ TEST_F(AssistantViewTest, AHireForMoneyPaysWithReason33ThenTheRowTurnsToTheHired
 /// Reports every advertisement's reward twice.
 class TwiceRewardPlatform : public TimelinePlatform {
  public:
-  void PlayAd(std::string_view format, std::string_view placement, std::string_view ext, platform::AdCallback act) override {
+  void PlayAd(std::string_view format, std::string_view placement, std::string_view ext,
+              platform::AdCallback act) override {
     ads.push_back({std::string(format), std::string(placement), std::string(ext)});
     for (int i = 0; i < 2; ++i)
       if (act) act(platform::AdInfo{std::string(format), std::string(placement), platform::AdStatus::RewardUser});
@@ -162,7 +168,9 @@ TEST_F(AssistantViewTest, AnAdvertisementHireReportedTwiceHiresOnceAndAnUpgradeR
   EXPECT_EQ(ads->ads[0].placement, "hire_assistant_3");
   const std::vector<std::string> t = Take();
   EXPECT_EQ(std::count(t.begin(), t.end(), "msg upgrade_attr"), 1);
-  EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& l) { return l.find("hire_asst") != std::string::npos; }), 1);
+  EXPECT_EQ(
+      std::count_if(t.begin(), t.end(), [](const std::string& l) { return l.find("hire_asst") != std::string::npos; }),
+      1);
 
   ASSERT_TRUE(h.ui().Click(*view->ShownRow(2)->UnlockChild("Buff2/BtnAD")));
   EXPECT_EQ(ads->ads.back().placement, "upgrade_assistant_speed_3");
@@ -191,7 +199,8 @@ TEST_F(AssistantViewTest, PreviewsStandAtTheirPlacesOnThePreviewLayerAndGoWithTh
     EXPECT_EQ(camera->targetTexture(), display->renderTexture);
     EXPECT_EQ(camera->cullingMask(), 1 << 8);
     // The row of item i shows preview i.
-    auto* raw = view->_loopList->GetShownItemByItemIndex(i)->transform()->Find("IconBg/Icon")->GetComponent<engine::RawImage>();
+    auto* raw =
+        view->_loopList->GetShownItemByItemIndex(i)->transform()->Find("IconBg/Icon")->GetComponent<engine::RawImage>();
     EXPECT_EQ(raw->texture(), display->renderTexture);
   }
   // A refill keeps each row's preview.

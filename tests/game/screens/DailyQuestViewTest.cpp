@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "PanelsFixture.h"
 #include "engine/ui/Slider.h"
+#include "framework/util/StringUtil.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/DailyQuestModel.h"
 #include "game/screens/DailyQuestView.h"
 #include "game/screens/RewardFlights.h"
-#include "framework/util/StringUtil.h"
 #include "localization/LocalizationUtil.h"
-#include "PanelsFixture.h"
 
 namespace game::test {
 namespace {
@@ -28,7 +28,9 @@ class DailyQuestViewTest : public PanelsTest {
     return *row->GetComponent<screens::DailyQuestItem>();
   }
   static bool On(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
-  static bool Red(screens::DailyQuestItem& row) { return row._claimBtn->transform()->Find("Red")->gameObject()->activeSelf(); }
+  static bool Red(screens::DailyQuestItem& row) {
+    return row._claimBtn->transform()->Find("Red")->gameObject()->activeSelf();
+  }
   /// Coin flights flying now: active copies of the template.
   int Flights() {
     engine::Transform* parent = view()._coinAnimItem->transform()->parent();
@@ -64,8 +66,8 @@ TEST_F(DailyQuestViewTest, EveryQuestIsListedInTableOrderWithItsProgressOrNone) 
     SCOPED_TRACE(c.quest);
     screens::DailyQuestItem& row = Row(c.index);
     EXPECT_EQ(row.configItem.QuestID, c.quest);
-    EXPECT_EQ(row._desText->text(), localization::LocalizationUtil::GetLocalValue(table[static_cast<size_t>(c.index)].Text,
-                                                                                  std::to_string(row.configItem.Para)));
+    EXPECT_EQ(row._desText->text(), localization::LocalizationUtil::GetLocalValue(
+                                        table[static_cast<size_t>(c.index)].Text, std::to_string(row.configItem.Para)));
     if (*c.text) {
       EXPECT_EQ(row._desText->text(), c.text);
     }

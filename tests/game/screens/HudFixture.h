@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../models/SessionFixture.h"
 #include "config/ConfigManager.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/Resources.h"
@@ -17,20 +18,19 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
+#include "framework/message/GameEvent.h"
+#include "framework/message/MessageManager.h"
 #include "framework/sound/SoundManager.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/screens/GameView.h"
-#include "framework/message/GameEvent.h"
-#include "framework/message/MessageManager.h"
 #include "game/world/BuildingItem.h"
 #include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/PlayerCar.h"
 #include "game/world/PlayerCtrl.h"
-#include "persistence/StorageModel.h"
 #include "localization/Localization.h"
 #include "localization/RegisterComponents.h"
-#include "../models/SessionFixture.h"
+#include "persistence/StorageModel.h"
 #include "support/UIHarness.h"
 
 namespace game::test {
@@ -43,8 +43,8 @@ class HudTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    localization::RegisterComponentTypes();  // the labels take their texts by key
-    engine::RegisterRenderComponents();      // the experience flight's particles
+    localization::RegisterComponentTypes();      // the labels take their texts by key
+    engine::RegisterRenderComponents();          // the experience flight's particles
     framework::SoundManager::Instance().Init();  // the music switch needs the scene's music source
     Fill();
     pkg_.Write();
@@ -53,11 +53,17 @@ class HudTest : public SessionTest {
     ASSERT_TRUE(p.Initialize({pkg_.folder(), std::make_shared<orefield::test::PrefixOpenService>()}).succeeded);
     engine::AssetManager::SetDefaultPackage(p);
     auto& ui = h.manager();
-    for (const auto& [key, id] : std::vector<std::pair<const char*, int>>{
-             {"Game", 4}, {"GamePause", 6}, {"GameGuide", 7}, {"LevelUpView", 12}, {"NetErrView", 15}, {"MapView", 16},
-             {"GameOver", 5}})
-      ui.AddViewConf(key, framework::ViewConf(id, std::string("UI_") + (std::string(key) == "Game" ? "GameView" : key)));
-    for (const auto& [key, id] : std::vector<std::pair<const char*, int>>{{"IndividuationView", 11}, {"DailyQuestView", 13}}) {
+    for (const auto& [key, id] : std::vector<std::pair<const char*, int>>{{"Game", 4},
+                                                                          {"GamePause", 6},
+                                                                          {"GameGuide", 7},
+                                                                          {"LevelUpView", 12},
+                                                                          {"NetErrView", 15},
+                                                                          {"MapView", 16},
+                                                                          {"GameOver", 5}})
+      ui.AddViewConf(key,
+                     framework::ViewConf(id, std::string("UI_") + (std::string(key) == "Game" ? "GameView" : key)));
+    for (const auto& [key, id] :
+         std::vector<std::pair<const char*, int>>{{"IndividuationView", 11}, {"DailyQuestView", 13}}) {
       ui.AddViewConf(key, framework::ViewConf(id, "Resources", std::string("Probe_") + key));
       h.AddResource(std::string("Probe_") + key, framework::uitest::ScreenJson(key));
     }
@@ -121,7 +127,8 @@ class HudTest : public SessionTest {
   BuildingItem* AddBuilding(const char* name, BuildType type) {
     auto* building = te.scene().CreateGameObject(name, board().transform())->AddComponent<BuildingItem>();
     building->buildType = type;
-    for (const char* look : {"hide", "lock", "canBuild", "finish"}) te.scene().CreateGameObject(look, building->transform());
+    for (const char* look : {"hide", "lock", "canBuild", "finish"})
+      te.scene().CreateGameObject(look, building->transform());
     return building;
   }
   /// The worker boards or leaves as far as the HUD sees it.
@@ -155,8 +162,9 @@ class HudTest : public SessionTest {
   void Fill() {
     pkg_.Add("screens", "Game_GameMain", engine::AssetKind::Template, kLevelJson);
     for (const char* name : {"GameView", "GameGuide", "GamePause", "LevelUpView", "NetErrView", "MapView", "GameOver"})
-      pkg_.Add("ui", std::string("UI_") + name, engine::AssetKind::Template,
-               orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
+      pkg_.Add(
+          "ui", std::string("UI_") + name, engine::AssetKind::Template,
+          orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
     // Every picture of the look, named as the package names them ("Icon_coin", "Icon_ico_task2").
     for (const char* folder : {"GameImg", "Icon"}) {
       const std::filesystem::path dir = orefield::test::SourcePath(std::string("assets/") + folder);

@@ -4,19 +4,18 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "HudFixture.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/ui/Image.h"
 #include "framework/sound/SoundManager.h"
 #include "game/screens/GamePauseView.h"
 #include "game/screens/GameView.h"
 #include "localization/RegisterComponents.h"
-#include "HudFixture.h"
 
 namespace game::test {
 namespace {
@@ -58,8 +57,8 @@ TEST_F(HudPauseTest, TheHudPublishesItselfAndItsPauseButtonOpensOnePausePanel) {
 }
 
 TEST(HudLayoutTest, ThePauseAndSoundButtonsSitInTheTopCornersOfLandscapeAndPortraitScreens) {
-  for (const engine::Vector2 screen : {engine::Vector2{1280.0f, 720.0f}, engine::Vector2{1080.0f, 1920.0f},
-                                       engine::Vector2{1440.0f, 3200.0f}}) {
+  for (const engine::Vector2 screen :
+       {engine::Vector2{1280.0f, 720.0f}, engine::Vector2{1080.0f, 1920.0f}, engine::Vector2{1440.0f, 3200.0f}}) {
     SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
     orefield::test::TestEngine te;
     engine::UIRootOptions options;
@@ -71,11 +70,13 @@ TEST(HudLayoutTest, ThePauseAndSoundButtonsSitInTheTopCornersOfLandscapeAndPortr
     // The layout alone: the screen's own component needs the models.
     auto hud = nlohmann::json::parse(ReadFile(SourcePath("assets/UI/GameView.template.json")));
     auto& comps = hud["components"];
-    comps.erase(std::remove_if(comps.begin(), comps.end(), [](const nlohmann::json& c) { return c["type"] == "GameView"; }),
-                comps.end());
+    comps.erase(
+        std::remove_if(comps.begin(), comps.end(), [](const nlohmann::json& c) { return c["type"] == "GameView"; }),
+        comps.end());
     te.Instantiate(hud.dump(), &ui.layer("UI/Layer"));
     for (const bool left : {true, false}) {
-      const engine::Vector2 at = ui.CenterOf(std::string("UI/Layer/UI_GameView/top/") + (left ? "btn_pause" : "btn_audio"));
+      const engine::Vector2 at =
+          ui.CenterOf(std::string("UI/Layer/UI_GameView/top/") + (left ? "btn_pause" : "btn_audio"));
       EXPECT_GT(at.y, screen.y - 160.0f);
       EXPECT_LT(at.y, screen.y);
       EXPECT_GT(left ? at.x : screen.x - at.x, 0.0f);
@@ -104,8 +105,10 @@ TEST_F(HudPauseTest, EachPauseButtonResumesAndClosesAndOnlyYesRestarts) {
     EXPECT_FALSE(h.manager().IsShowing("GamePause"));
     EXPECT_EQ(g().isJumpingLevel(), c.jumps);
     EXPECT_EQ(Restarts(), c.restart);
-    ASSERT_TRUE(Until([] { return !framework::UIManager::Instance().IsShowing("GamePause") && !Models().Game().isJumpingLevel() &&
-                                  framework::UIManager::Instance().GetViewComp("Game") != nullptr; }));
+    ASSERT_TRUE(Until([] {
+      return !framework::UIManager::Instance().IsShowing("GamePause") && !Models().Game().isJumpingLevel() &&
+             framework::UIManager::Instance().GetViewComp("Game") != nullptr;
+    }));
   }
   EXPECT_EQ(std::count(flow.names.begin(), flow.names.end(), "GAME_PAUSE()"), 3);
   EXPECT_EQ(std::count(flow.names.begin(), flow.names.end(), "GAME_RESUME()"), 3);

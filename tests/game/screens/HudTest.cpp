@@ -5,18 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "HudFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/message/GameEvent.h"
 #include "framework/message/MessageManager.h"
-#include "engine/ui/InputField.h"
 #include "game/models/CommonModel.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/PlayerModel.h"
 #include "game/models/TaskModel.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/screens/BuffViewItem.h"
 #include "game/screens/ParticlePath.h"
 #include "game/screens/TaskItem.h"
@@ -24,7 +25,6 @@
 #include "game/world/PlayerCtrl.h"
 #include "persistence/StorageModel.h"
 #include "platform/PlatformHelper.h"
-#include "HudFixture.h"
 
 namespace game::test {
 namespace {
@@ -41,7 +41,9 @@ class HudPlayTest : public HudTest {
   }
 
   engine::Vector2 StickPoint() { return {540.0f, 700.0f}; }
-  float HeadY(const char* button) { return te.Get<engine::RectTransform>(Path(std::string("opers/") + button)).anchoredPosition().y; }
+  float HeadY(const char* button) {
+    return te.Get<engine::RectTransform>(Path(std::string("opers/") + button)).anchoredPosition().y;
+  }
   bool Selected(const char* button) { return te.Get(Path(std::string("opers/") + button + "/select")).activeSelf(); }
   std::vector<std::string> Sounds() {
     std::vector<std::string> out;
@@ -56,9 +58,9 @@ TEST_F(HudPlayTest, TheTopButtonsFollowTheTutorialStep) {
     int32_t step;
     bool profile, quests, map;
   };
-  const Case cases[] = {{0, false, false, false},     {10008, false, false, false}, {10009, false, true, false},
-                        {10018, false, true, false},  {10021, true, true, false},   {10030, true, true, false},
-                        {10031, true, true, true},    {99999, true, true, true}};
+  const Case cases[] = {{0, false, false, false},    {10008, false, false, false}, {10009, false, true, false},
+                        {10018, false, true, false}, {10021, true, true, false},   {10030, true, true, false},
+                        {10031, true, true, true},   {99999, true, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     SetStep(c.step);
@@ -168,7 +170,8 @@ TEST_F(HudPlayTest, TheHomeButtonLeavesTheVehicle) {
 
 TEST_F(HudPlayTest, TheExperienceBarIsEmptyAtZeroAndFullAtTheLevelTotal) {
   const int32_t total = config::ConfigManager::Instance().GetAccountLevelConfigItem(1)->TotalExp;
-  for (const auto& [exp, width] : std::vector<std::pair<int32_t, float>>{{0, 0.0f}, {total / 2, 92.0f}, {total, 184.0f}}) {
+  for (const auto& [exp, width] :
+       std::vector<std::pair<int32_t, float>>{{0, 0.0f}, {total / 2, 92.0f}, {total, 184.0f}}) {
     SCOPED_TRACE(exp);
     Models().Player().Exp = exp;
     MessageManager::Instance().SendMessage("player_exp_change", {std::any(int32_t{0})});
@@ -395,12 +398,18 @@ TEST(TaskItemTest, TheIconFollowsTheTaskTypeAndTheBuildingName) {
     const char* para;
     const char* icon;
   };
-  const Case cases[] = {{1, "助理升级建筑", "Icon_ico_task4"}, {1, "玩家升级建筑", "Icon_ico_task3"},
-                        {1, "转化器建筑", "Icon_ico_task6"},   {1, "第2关入口", "Icon_ico_task7"},
-                        {1, "other", ""},                     {2, "5", "Icon_ico_task2"},
-                        {5, "5", "Icon_ico_task2"},           {6, "5", "Icon_ico_task6"},
-                        {7, "5", "Icon_ico_task8"},           {8, "5", "Icon_ico_task5"},
-                        {9, "5", "Icon_ico_task7"},           {10, "5", "Icon_ico_task8"},
+  const Case cases[] = {{1, "助理升级建筑", "Icon_ico_task4"},
+                        {1, "玩家升级建筑", "Icon_ico_task3"},
+                        {1, "转化器建筑", "Icon_ico_task6"},
+                        {1, "第2关入口", "Icon_ico_task7"},
+                        {1, "other", ""},
+                        {2, "5", "Icon_ico_task2"},
+                        {5, "5", "Icon_ico_task2"},
+                        {6, "5", "Icon_ico_task6"},
+                        {7, "5", "Icon_ico_task8"},
+                        {8, "5", "Icon_ico_task5"},
+                        {9, "5", "Icon_ico_task7"},
+                        {10, "5", "Icon_ico_task8"},
                         {11, "5", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + c.para);
@@ -430,7 +439,9 @@ class HudHintTest : public HudPlayTest {
     return guides.count(engine::Ref<engine::Transform>(te.Get(Path(under)).transform())) > 0;
   }
   std::vector<std::string> Guide() { return Events("guide"); }
-  static std::string Start(int step) { return R"({"type":"guide_start","step":")" + std::to_string(step) + R"(","op":"2"})"; }
+  static std::string Start(int step) {
+    return R"({"type":"guide_start","step":")" + std::to_string(step) + R"(","op":"2"})";
+  }
   static bool IsEnd(const std::string& json, int step) {
     return json.find(R"("type":"guide_end","step":")" + std::to_string(step) + "\"") != std::string::npos;
   }
@@ -476,9 +487,9 @@ TEST_F(HudHintTest, TheProfileHintComesBeforeTheMapHintWhichWaitsFor10031) {
     const char* hand;  // null: no hint
   };
   // Side steps are only ever added, so the cases go in that order.
-  const Case cases[] = {{10018, false, false, nullptr},   {10019, false, false, "top/btn_1"},
+  const Case cases[] = {{10018, false, false, nullptr},     {10019, false, false, "top/btn_1"},
                         {10031, false, false, "top/btn_1"}, {10025, true, false, nullptr},
-                        {10031, true, false, "top/btn_3"}, {99999, true, true, nullptr}};
+                        {10031, true, false, "top/btn_3"},  {99999, true, true, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     SetStep(c.step);

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "PanelsFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RawImage.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/PlayerModel.h"
-#include "game/world/PlayerCtrl.h"
 #include "game/screens/IndividuationView.h"
 #include "game/screens/PreviewLoader.h"
+#include "game/world/PlayerCtrl.h"
 #include "persistence/StorageModel.h"
-#include "PanelsFixture.h"
 
 namespace game::test {
 namespace {
@@ -30,8 +30,12 @@ class IndividuationViewTest : public PanelsTest {
   }
   static bool On(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
   template <typename T>
-  static bool On(const engine::Ref<T>& c) { return c && c->gameObject()->activeInHierarchy(); }
-  static std::string PriceOf(engine::Transform& price) { return price.Find("Text")->GetComponent<engine::Text>()->text(); }
+  static bool On(const engine::Ref<T>& c) {
+    return c && c->gameObject()->activeInHierarchy();
+  }
+  static std::string PriceOf(engine::Transform& price) {
+    return price.Find("Text")->GetComponent<engine::Text>()->text();
+  }
   void SetStars(int64_t stars) { Models().Currency().Star = stars; }
   std::vector<float> SwatchSizes() {
     std::vector<float> out;
@@ -57,7 +61,8 @@ TEST_F(IndividuationViewTest, TheNameFieldFallsBackToTheUserIdAndStoresOnlyAnEdi
     const char* uid;
     const char* shown;
   };
-  const Case cases[] = {{"", "a1b2c3d4e5f6", "User_a1b2c3"}, {"", "abc", "User_abc"}, {"Digger", "a1b2c3d4e5f6", "Digger"}};
+  const Case cases[] = {
+      {"", "a1b2c3d4e5f6", "User_a1b2c3"}, {"", "abc", "User_abc"}, {"Digger", "a1b2c3d4e5f6", "Digger"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     Models().Player().PlayerName = c.saved;
@@ -85,8 +90,10 @@ TEST_F(IndividuationViewTest, RowsShowPriceGreyOrMaxByLevelAndStars) {
     const char* from;
   };
   // Worker speed: 1 star at level 1, 3 at level 3, the top level 4.
-  const Case cases[] = {{1, 0, false, true, false, "1", "3 > 3.2"}, {1, 1, true, false, false, "1", "3 > 3.2"},
-                        {3, 2, false, true, false, "3", ""},       {3, 3, true, false, false, "3", ""},
+  const Case cases[] = {{1, 0, false, true, false, "1", "3 > 3.2"},
+                        {1, 1, true, false, false, "1", "3 > 3.2"},
+                        {3, 2, false, true, false, "3", ""},
+                        {3, 3, true, false, false, "3", ""},
                         {4, 99, false, false, true, "", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " stars " + std::to_string(c.stars));
@@ -122,7 +129,8 @@ TEST_F(IndividuationViewTest, BuyingPaysStarsRaisesTheAttributeAndLogsTheUpgrade
   ASSERT_TRUE(h.ui().Click(*Row(1)._starBtn->gameObject()));  // carrying capacity
   const auto lines = Lines({"event resource", "msg upgrade_attr", "event upgrade"});
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_NE(lines[0].find(R"("id":"52","op":"0","amount":"1","before":"1","after":"0","reason_id":"36")"), std::string::npos)
+  EXPECT_NE(lines[0].find(R"("id":"52","op":"0","amount":"1","before":"1","after":"0","reason_id":"36")"),
+            std::string::npos)
       << lines[0];
   EXPECT_EQ(lines[1], "msg upgrade_attr");
   EXPECT_EQ(lines[2], R"(event upgrade {"type":"upgrade","ability":"2","before_lv":"1","after_lv":"2"})");

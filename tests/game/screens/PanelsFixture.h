@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "HudFixture.h"
 #include "engine/scene/GameObject.h"
 #include "framework/ui/ViewType.h"
-#include "HudFixture.h"
 
 namespace game::test {
 
@@ -19,7 +19,8 @@ class ScriptedAdPlatform : public TimelinePlatform {
  public:
   std::deque<std::vector<platform::AdStatus>> answers;
   std::string uid = "a1b2c3d4e5f6";
-  void PlayAd(std::string_view format, std::string_view placement, std::string_view ext, platform::AdCallback act) override {
+  void PlayAd(std::string_view format, std::string_view placement, std::string_view ext,
+              platform::AdCallback act) override {
     ads.push_back({std::string(format), std::string(placement), std::string(ext)});
     Timeline().push_back("platform PlayAd");
     std::vector<platform::AdStatus> statuses{platform::AdStatus::RewardUser};
@@ -57,11 +58,13 @@ class PanelsTest : public HudTest {
 
   void AddPackageAssets(orefield::test::TestPackage& package) override {
     for (const char* name : kScreens)
-      package.Add("ui", std::string("UI_") + name, engine::AssetKind::Template,
-                  orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
+      package.Add(
+          "ui", std::string("UI_") + name, engine::AssetKind::Template,
+          orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
     for (const char* name : {"PropDisplay", "PlayerDisplay"})
-      package.Add("items", std::string("Item_") + name, engine::AssetKind::Template,
-                  orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/Item/") + name + ".template.json")));
+      package.Add(
+          "items", std::string("Item_") + name, engine::AssetKind::Template,
+          orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/Item/") + name + ".template.json")));
   }
 
   /// Open the screen and let its opening animation end; its root object.
@@ -84,7 +87,9 @@ class PanelsTest : public HudTest {
   std::string LabelAt(const engine::GameObject& screen, const std::string& under) {
     return h.ui().Label(screen.GetPath() + "/" + under);
   }
-  bool ClickAt(const engine::GameObject& screen, const std::string& under) { return h.ui().Click(screen.GetPath() + "/" + under); }
+  bool ClickAt(const engine::GameObject& screen, const std::string& under) {
+    return h.ui().Click(screen.GetPath() + "/" + under);
+  }
   /// The preview instances under "StartUp".
   int Previews() const { return startUp->transform()->childCount(); }
   /// Timeline lines of the categories and messages named, in order.

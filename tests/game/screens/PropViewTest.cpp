@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PanelsFixture.h"
 #include "config/ConfigManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
@@ -10,7 +11,6 @@
 #include "game/models/CurrencyModel.h"
 #include "game/screens/PreviewLoader.h"
 #include "game/screens/PropView.h"
-#include "PanelsFixture.h"
 
 namespace game::test {
 namespace {
@@ -21,7 +21,8 @@ class PropViewTest : public PanelsTest {
     return OpenScreen("PropView", framework::ViewType::Panel, framework::ViewContextData(type, 30.0f));
   }
   static std::string Over(int type, const char* op) {
-    return std::string(R"(event booster {"type":"over","booster_id":")") + std::to_string(type) + R"(","op":")" + op + "\"}";
+    return std::string(R"(event booster {"type":"over","booster_id":")") + std::to_string(type) + R"(","op":")" + op +
+           "\"}";
   }
   std::vector<std::string> AdShows() {
     std::vector<std::string> out;

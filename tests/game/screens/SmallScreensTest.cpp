@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "HudFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Image.h"
@@ -14,7 +15,6 @@
 #include "game/screens/SmallScreens.h"
 #include "game/world/BuildingItem.h"
 #include "game/world/CameraCtrl.h"
-#include "HudFixture.h"
 
 namespace game::test {
 namespace {
@@ -111,8 +111,9 @@ TEST_F(SmallScreensTest, TheResultPanelOffersTheNextLevelOnAWinAndAnotherTryOthe
 }
 
 TEST_F(SmallScreensTest, TheLoadingPopupClosesAboutATenthOfASecondAfterLoadingEnds) {
-  h.AddResource("Loading/LoadingView",
-                orefield::test::ReadFile(orefield::test::SourcePath("assets/Resources/Loading/LoadingView.template.json")));
+  h.AddResource(
+      "Loading/LoadingView",
+      orefield::test::ReadFile(orefield::test::SourcePath("assets/Resources/Loading/LoadingView.template.json")));
   for (const double loadSeconds : {4.0, 12.0}) {
     SCOPED_TRACE(loadSeconds);
     engine::GameObject* popup = Open("Loading", framework::ViewType::PopUp);
@@ -122,7 +123,8 @@ TEST_F(SmallScreensTest, TheLoadingPopupClosesAboutATenthOfASecondAfterLoadingEn
     auto& bar = *view->_slider;
     te.Seconds(loadSeconds);
     EXPECT_NEAR(bar.value(), loadSeconds >= 10.0 ? 1.0f : static_cast<float>(loadSeconds / 10.0), 0.01f);
-    EXPECT_EQ(view->_progressText->text(), loadSeconds >= 10.0 ? "100%" : std::to_string(static_cast<int>(loadSeconds * 10)) + "%");
+    EXPECT_EQ(view->_progressText->text(),
+              loadSeconds >= 10.0 ? "100%" : std::to_string(static_cast<int>(loadSeconds * 10)) + "%");
     view->WaitClose(0.1f);
     // Headless frames are 1/60 s: the span of 0.1 s runs out on the sixth frame, and the popup
     // closes on the first frame past it.

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "PanelsFixture.h"
 #include "game/models/CurrencyModel.h"
 #include "game/models/GameEnums.h"
 #include "game/screens/UnlockAreaView.h"
-#include "PanelsFixture.h"
 
 namespace game::test {
 namespace {
@@ -31,8 +31,8 @@ TEST_F(UnlockAreaViewTest, ThePriceIsTheCurrentDepthsRowAndTheGreyButtonShowsWhe
     bool grey;
   };
   // The area passed in does not choose the price; money equal to the price suffices.
-  const Case cases[] = {{2, 3, 800, "800", false}, {2, 4, 799, "800", true}, {3, 2, 5000, "2.5K", false},
-                        {1, 2, 0, "0", false}};
+  const Case cases[] = {
+      {2, 3, 800, "800", false}, {2, 4, 799, "800", true}, {3, 2, 5000, "2.5K", false}, {1, 2, 0, "0", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.depth) + " money " + std::to_string(c.money));
     SetDepth(c.depth);
@@ -60,7 +60,8 @@ TEST_F(UnlockAreaViewTest, PayingSpendsWithReason32BeforeTheDepthRiseAndCloses) 
   ASSERT_TRUE(ClickAt(screen, "Content/btn_cash"));
   const auto lines = Lines({"event resource", "event attribute", "msg upgrade_attr"});
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_NE(lines[0].find(R"("amount":"800","before":"800","after":"0","reason_id":"32")"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(R"("amount":"800","before":"800","after":"0","reason_id":"32")"), std::string::npos)
+      << lines[0];
   EXPECT_EQ(lines[1], "msg upgrade_attr");
   EXPECT_EQ(lines[2].find("event attribute"), 0u);
   EXPECT_NE(lines[2].find(R"("attribute_id":"6","attribute_after_change":"3","upgrade_way":"0","cost":"800")"),

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
+#include "HudFixture.h"
 #include "config/ConfigManager.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
 #include "game/screens/AssistantView.h"
 #include "game/screens/UpgradeView.h"
-#include "HudFixture.h"
 
 namespace game::test {
 
@@ -42,8 +41,9 @@ class UpgradeScreensTest : public HudTest {
 
   void AddPackageAssets(orefield::test::TestPackage& package) override {
     for (const char* name : {"UpgradeView", "AssistantView"})
-      package.Add("ui", std::string("UI_") + name, engine::AssetKind::Template,
-                  orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
+      package.Add(
+          "ui", std::string("UI_") + name, engine::AssetKind::Template,
+          orefield::test::ReadFile(orefield::test::SourcePath(std::string("assets/UI/") + name + ".template.json")));
     package.Add("items", "Item_RobotDisplay", engine::AssetKind::Template,
                 orefield::test::ReadFile(orefield::test::SourcePath("assets/Item/RobotDisplay.template.json")));
   }
@@ -115,7 +115,8 @@ class UpgradeScreensTest : public HudTest {
   static std::vector<std::string> AdShows(const std::vector<std::string>& timeline) {
     std::vector<std::string> out;
     for (const nlohmann::json& j : EventsIn(timeline, "game_ad_action"))
-      if (j.value("type", "") == "ad_button_show" && j.value("op", "") == "2") out.push_back(j.value("placement_name", ""));
+      if (j.value("type", "") == "ad_button_show" && j.value("op", "") == "2")
+        out.push_back(j.value("placement_name", ""));
     return out;
   }
 

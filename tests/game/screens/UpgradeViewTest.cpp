@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "../../engine/ui/UITestUtil.h"
+#include "UpgradeScreensFixture.h"
 #include "framework/message/MessageManager.h"
 #include "game/models/PlayerModel.h"
 #include "game/screens/AttrValueText.h"
 #include "game/world/BuildingItem.h"
 #include "game/world/GuideCtrl.h"
-#include "UpgradeScreensFixture.h"
 
 namespace game::test {
 namespace {
@@ -132,7 +132,8 @@ TEST_F(UpgradeViewTest, ACashUpgradePaysThenRaisesThenAnnouncesThenRefillsInEach
     UpgradeType type;
     int32_t attr, level, cost, reason;
   };
-  const Case cases[] = {{UpgradeType::Vehicle, 1, 2, 80, 32}, {UpgradeType::Player, 1, 1, 60, 35},
+  const Case cases[] = {{UpgradeType::Vehicle, 1, 2, 80, 32},
+                        {UpgradeType::Player, 1, 1, 60, 35},
                         {UpgradeType::Converter, 1, 1, 100, 37}};
   for (const Case& c : cases) {
     SCOPED_TRACE(ToInt(c.type));
@@ -153,7 +154,8 @@ TEST_F(UpgradeViewTest, ACashUpgradePaysThenRaisesThenAnnouncesThenRefillsInEach
     EXPECT_LT(paid, announced);
     EXPECT_LT(announced, logged);
     EXPECT_GT(refilled, announced);
-    const auto resource = nlohmann::json::parse(t[static_cast<size_t>(paid)].substr(std::string("event resource ").size()));
+    const auto resource =
+        nlohmann::json::parse(t[static_cast<size_t>(paid)].substr(std::string("event resource ").size()));
     EXPECT_EQ(resource.value("reason_id", ""), std::to_string(c.reason));
     EXPECT_EQ(resource.value("amount", ""), std::to_string(c.cost));
     EXPECT_EQ(Models().Currency().Money, 1000 - c.cost);
@@ -206,7 +208,8 @@ class RepeatingAdPlatform : public TimelinePlatform {
  public:
   platform::AdStatus status = platform::AdStatus::RewardUser;
   int reports = 2;
-  void PlayAd(std::string_view format, std::string_view placement, std::string_view ext, platform::AdCallback act) override {
+  void PlayAd(std::string_view format, std::string_view placement, std::string_view ext,
+              platform::AdCallback act) override {
     ads.push_back({std::string(format), std::string(placement), std::string(ext)});
     for (int i = 0; i < reports; ++i)
       if (act) act(platform::AdInfo{std::string(format), std::string(placement), status});
@@ -243,7 +246,9 @@ class RecordingGuideCtrl : public GuideCtrl {
  public:
   std::vector<std::string> calls;
   void HideGuideLine() override { calls.push_back("line"); }
-  void HideArrow(engine::Ref<engine::Transform> target) override { calls.push_back("arrow " + (target ? target->name() : "none")); }
+  void HideArrow(engine::Ref<engine::Transform> target) override {
+    calls.push_back("arrow " + (target ? target->name() : "none"));
+  }
   void HideAllArrows() override { calls.push_back("all arrows"); }
 };
 

@@ -2,10 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "game/screens/ViewPath.h"
 #include "support/TestEngine.h"
@@ -22,14 +21,22 @@ TEST(ViewPathTest, HoldsTheSixteenRows) {
     const char* path;
   };
   const Row rows[] = {
-      {"Loading", 1, "Resources", "Loading/LoadingView"}, {"MsgTip", 2, "Resources", "Tip/MsgTip"},
-      {"Main", 3, "", "UI_MainView"},                      {"Game", 4, "", "UI_GameView"},
-      {"GameOver", 5, "", "UI_GameOver"},                  {"GamePause", 6, "", "UI_GamePause"},
-      {"GameGuide", 7, "", "UI_GameGuide"},                {"UpgradeView", 8, "", "UI_UpgradeView"},
-      {"AssistantView", 9, "", "UI_AssistantView"},        {"UnlockAreaView", 10, "", "UI_UnlockAreaView"},
-      {"IndividuationView", 11, "", "UI_IndividuationView"}, {"LevelUpView", 12, "", "UI_LevelUpView"},
-      {"DailyQuestView", 13, "", "UI_DailyQuestView"},     {"PropView", 14, "", "UI_PropView"},
-      {"NetErrView", 15, "", "UI_NetErrView"},             {"MapView", 16, "", "UI_MapView"},
+      {"Loading", 1, "Resources", "Loading/LoadingView"},
+      {"MsgTip", 2, "Resources", "Tip/MsgTip"},
+      {"Main", 3, "", "UI_MainView"},
+      {"Game", 4, "", "UI_GameView"},
+      {"GameOver", 5, "", "UI_GameOver"},
+      {"GamePause", 6, "", "UI_GamePause"},
+      {"GameGuide", 7, "", "UI_GameGuide"},
+      {"UpgradeView", 8, "", "UI_UpgradeView"},
+      {"AssistantView", 9, "", "UI_AssistantView"},
+      {"UnlockAreaView", 10, "", "UI_UnlockAreaView"},
+      {"IndividuationView", 11, "", "UI_IndividuationView"},
+      {"LevelUpView", 12, "", "UI_LevelUpView"},
+      {"DailyQuestView", 13, "", "UI_DailyQuestView"},
+      {"PropView", 14, "", "UI_PropView"},
+      {"NetErrView", 15, "", "UI_NetErrView"},
+      {"MapView", 16, "", "UI_MapView"},
   };
   EXPECT_EQ(ViewPath::viewPathDic.size(), 16u);
   for (const Row& r : rows) {
@@ -50,19 +57,29 @@ std::filesystem::path TemplateFile(const framework::ViewConf& row) {
 
 TEST(ViewPathTest, EveryRowResolvesToATemplateCarryingItsClass) {
   // The screen class on each template's root; "MsgTip" is a toast without one.
-  const std::map<std::string, std::string> classes = {
-      {"Loading", "LoadingView"},  {"MsgTip", ""},           {"Main", "MainView"},         {"Game", "GameView"},
-      {"GameOver", "GameOverView"}, {"GamePause", "GamePauseView"}, {"GameGuide", "UIGuideCtrl"},
-      {"LevelUpView", "LevelUpVew"}, {"NetErrView", "NetErrView"}, {"MapView", "MapVew"},
-      {"UpgradeView", "UpgradeView"}, {"AssistantView", "AssistantView"},
-      {"PropView", "PropView"}, {"IndividuationView", "IndividuationView"}, {"DailyQuestView", "DailyQuestView"},
-      {"UnlockAreaView", "UnlockAreaView"}};
+  const std::map<std::string, std::string> classes = {{"Loading", "LoadingView"},
+                                                      {"MsgTip", ""},
+                                                      {"Main", "MainView"},
+                                                      {"Game", "GameView"},
+                                                      {"GameOver", "GameOverView"},
+                                                      {"GamePause", "GamePauseView"},
+                                                      {"GameGuide", "UIGuideCtrl"},
+                                                      {"LevelUpView", "LevelUpVew"},
+                                                      {"NetErrView", "NetErrView"},
+                                                      {"MapView", "MapVew"},
+                                                      {"UpgradeView", "UpgradeView"},
+                                                      {"AssistantView", "AssistantView"},
+                                                      {"PropView", "PropView"},
+                                                      {"IndividuationView", "IndividuationView"},
+                                                      {"DailyQuestView", "DailyQuestView"},
+                                                      {"UnlockAreaView", "UnlockAreaView"}};
   // The screens of the upgrade, assistant, booster, profile, quest and area pages come next.
-  const std::set<std::string> toCome = {"UpgradeView", "AssistantView", "UnlockAreaView", "IndividuationView",
-                                        "DailyQuestView", "PropView"};
-  const std::set<std::string> screenTypes = {"LoadingView", "GameView", "GameOverView", "GamePauseView", "UIGuideCtrl",
-                                             "LevelUpVew", "NetErrView", "MapVew", "UpgradeView", "AssistantView",
-                                             "PropView", "IndividuationView", "DailyQuestView", "UnlockAreaView"};
+  const std::set<std::string> toCome = {"UpgradeView",       "AssistantView",  "UnlockAreaView",
+                                        "IndividuationView", "DailyQuestView", "PropView"};
+  const std::set<std::string> screenTypes = {"LoadingView",    "GameView",      "GameOverView", "GamePauseView",
+                                             "UIGuideCtrl",    "LevelUpVew",    "NetErrView",   "MapVew",
+                                             "UpgradeView",    "AssistantView", "PropView",     "IndividuationView",
+                                             "DailyQuestView", "UnlockAreaView"};
   for (const auto& [key, row] : ViewPath::viewPathDic) {
     SCOPED_TRACE(key);
     const std::filesystem::path file = TemplateFile(row);

@@ -6,8 +6,8 @@
 
 #include "ScriptedStick.h"
 #include "engine/math/Vector3.h"
-#include "game/world/PlayerCtrl.h"
 #include "game/world/OreItem.h"
+#include "game/world/PlayerCtrl.h"
 #include "game/zones/SaleTrigger.h"
 
 namespace game::test {

@@ -83,9 +83,8 @@ TEST_F(DrillingTest, ContactFilterTable) {
     bool crystal, suits;
   };
   const Suit suits[] = {
-      {CarHeadType::None, false, false},    {CarHeadType::None, true, false},
-      {CarHeadType::Drill, false, true},    {CarHeadType::Drill, true, false},
-      {CarHeadType::Collect, false, false}, {CarHeadType::Collect, true, false},
+      {CarHeadType::None, false, false},    {CarHeadType::None, true, false},     {CarHeadType::Drill, false, true},
+      {CarHeadType::Drill, true, false},    {CarHeadType::Collect, false, false}, {CarHeadType::Collect, true, false},
       {CarHeadType::Crystal, false, false}, {CarHeadType::Crystal, true, true},
   };
   for (Holder holder : {Holder::Parent, Holder::Grandparent, Holder::WrongTag}) {
@@ -96,7 +95,9 @@ TEST_F(DrillingTest, ContactFilterTable) {
         RecordingOre* rock = HandRock(s.crystal);
         car->StopEfDrill();
         car->ChangeHeadType(s.head);
-        engine::Collider* contact = holder == Holder::Parent ? drill : holder == Holder::Grandparent ? deepDrill : other;
+        engine::Collider* contact = holder == Holder::Parent        ? drill
+                                    : holder == Holder::Grandparent ? deepDrill
+                                                                    : other;
         const bool drilling = holder == Holder::Parent;
         if (phase == Phase::Exit) {
           // A contact under way: inside with its period half run and the sparks on.
@@ -275,7 +276,12 @@ TEST_F(RockBreakTest, BreakingCountsByKindAndReturnsTheRockToItsPool) {
   Models().Task().CheckTask();
   ASSERT_EQ(Models().Task().SaveList.size(), 5u);
   auto taskDone = [](TaskType type) {
-    return Models().Task().SaveList[static_cast<size_t>(ToInt(type) == 2 ? 0 : ToInt(type) == 8 ? 4 : ToInt(type) - 2)].DoNum;
+    return Models()
+        .Task()
+        .SaveList[static_cast<size_t>(ToInt(type) == 2   ? 0
+                                      : ToInt(type) == 8 ? 4
+                                                         : ToInt(type) - 2)]
+        .DoNum;
   };
   auto questDone = [](int32_t id) {
     const DailyQuestSaveModel* q = Models().DailyQuest().GetDailyQuestSaveModel(id);

@@ -17,9 +17,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/template/Template.h"
 #include "game/models/GameModel.h"
-#include "game/world/GameBoard.h"
 #include "game/models/ModelFixture.h"
 #include "game/support/GamePools.h"
+#include "game/world/GameBoard.h"
 #include "resources/ObjectPoolMgr.h"
 
 namespace game::test {
@@ -37,9 +37,9 @@ class LevelTest : public ModelTest {
     // The site's materials and their textures, as the built-in resources hold them (the guide
     // line's material is loaded as soon as the line flows).
     for (const char* dir : {"Materials", "Textures"})
-      std::filesystem::copy(std::filesystem::path(OREFIELD_ASSETS_SOURCE_DIR) / "Resources" / dir,
-                            engine::Resources::folder() / dir,
-                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy(
+          std::filesystem::path(OREFIELD_ASSETS_SOURCE_DIR) / "Resources" / dir, engine::Resources::folder() / dir,
+          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     pools = FillPoolsFromPackage(te);
     ASSERT_NE(pools, nullptr);
     GameBoard::rebuildStepWatcher = [this](const char* step) { steps.emplace_back(step); };
@@ -57,7 +57,8 @@ class LevelTest : public ModelTest {
 
   /// The site's template text as committed.
   static std::string SiteJson() {
-    return orefield::test::ReadFile(std::filesystem::path(OREFIELD_ASSETS_SOURCE_DIR) / "Game" / "GameMain.template.json");
+    return orefield::test::ReadFile(std::filesystem::path(OREFIELD_ASSETS_SOURCE_DIR) / "Game" /
+                                    "GameMain.template.json");
   }
 
   /// Build the level under a root "Game" from the site (or from `json`); the board's creation
@@ -114,9 +115,9 @@ inline std::vector<int32_t> Range(int32_t first, int32_t n) {
 
 /// Every step of the rebuild, in its order.
 inline const std::vector<std::string> kRebuildSteps = {
-    "publish",     "find zones",  "hide boarding zones", "collect area limit", "converter",
-    "worker",      "vehicle",     "rocks",               "loose items",        "collect stack",
-    "sale stacks", "converter stacks", "money piles",    "robots",             "sale point",
-    "processed sale point", "first booster", "booster routines", "boarding zones"};
+    "publish",       "find zones", "hide boarding zones", "collect area limit",   "converter",     "worker",
+    "vehicle",       "rocks",      "loose items",         "collect stack",        "sale stacks",   "converter stacks",
+    "money piles",   "robots",     "sale point",          "processed sale point", "first booster", "booster routines",
+    "boarding zones"};
 
 }  // namespace game::test

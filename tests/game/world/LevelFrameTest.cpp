@@ -4,23 +4,23 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "framework/ui/ScreenProbes.h"
-#include "framework/ui/UIManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITestUtil.h"
+#include "framework/ui/ScreenProbes.h"
+#include "framework/ui/UIManager.h"
 #include "game/buff/PlayerSpeedUpBuff.h"
 #include "game/guide/UIGuideCtrl.h"
 #include "game/models/CurrencyModel.h"
@@ -81,16 +81,11 @@ TEST_F(LevelFrameTest, TheFirstDevelopmentKeyPressedInTheOrderSADQWActsAlone) {
     std::vector<std::string> guide;
   };
   const Case cases[] = {
-      {"S", true, 1000, 0, {}},
-      {"SQ", true, 1000, 0, {}},
-      {"DQ", true, 0, 0, {}},
-      {"Q", true, 0, 50, {}},
-      {"AQ", true, 0, 0, {}},
-      {"W", true, 0, 0, {"line CollectArea", "arrow CollectArea ''"}},
-      {"QW", true, 0, 50, {}},
-      {"S", false, 0, 0, {}},
-      {"Q", false, 0, 0, {}},
-      {"W", false, 0, 0, {}},
+      {"S", true, 1000, 0, {}}, {"SQ", true, 1000, 0, {}},
+      {"DQ", true, 0, 0, {}},   {"Q", true, 0, 50, {}},
+      {"AQ", true, 0, 0, {}},   {"W", true, 0, 0, {"line CollectArea", "arrow CollectArea ''"}},
+      {"QW", true, 0, 50, {}},  {"S", false, 0, 0, {}},
+      {"Q", false, 0, 0, {}},   {"W", false, 0, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + (c.testBuild ? "" : " without the test setting"));
@@ -165,8 +160,8 @@ TEST_F(StickTest, TheStickMovesTheWorkerOrTheVehicleEveryFrameAndClearsFirstOper
     bool clears;
   };
   const Case cases[] = {
-      {"on foot at 0.09", false, 9.0f, false},   {"on foot at 0.1", false, 10.0f, true},
-      {"driving at 0.05", true, 5.0f, false},    {"driving at 0.099", true, 9.9f, false},
+      {"on foot at 0.09", false, 9.0f, false}, {"on foot at 0.1", false, 10.0f, true},
+      {"driving at 0.05", true, 5.0f, false},  {"driving at 0.099", true, 9.9f, false},
       {"driving at 0.1", true, 10.0f, true},
   };
   for (const Case& c : cases) {
@@ -357,8 +352,8 @@ TEST_F(LevelTest, TheBoardWaitsForTheLoadingPopupThenResumesTheTutorialShowsTheH
 TEST_F(LevelTest, ZoneReferencesTheSiteLeavesEmptyAreFoundInTheBoardsHierarchy) {
   nlohmann::json site = nlohmann::json::parse(SiteJson());
   auto& fields = site["components"][0]["fields"];
-  for (const char* name : {"CarInTrigger", "CarOutTrigger", "CollectArea", "SaleTrigger", "ProcessCollider",
-                           "ProcessSaleTrigger"})
+  for (const char* name :
+       {"CarInTrigger", "CarOutTrigger", "CollectArea", "SaleTrigger", "ProcessCollider", "ProcessSaleTrigger"})
     fields.erase(name);
   GameBoard* board = Build(site.dump());
   ASSERT_NE(board, nullptr);
@@ -366,8 +361,9 @@ TEST_F(LevelTest, ZoneReferencesTheSiteLeavesEmptyAreFoundInTheBoardsHierarchy) 
   EXPECT_EQ(board->CarInTrigger.Get(), At("Boarding/CarInTrigger")->gameObject()->GetComponent<CarInTrigger>());
   EXPECT_EQ(board->CollectArea.Get(),
             At("Buildings/BuildCollect/Finish/CollectArea")->gameObject()->GetComponent<CollectCollider>());
-  EXPECT_EQ(board->ProcessSaleTrigger.Get(),
-            At("Buildings/BuildProcessSale/Finish/ProcessSaleTrigger")->gameObject()->GetComponent<ProcessSaleTrigger>());
+  EXPECT_EQ(
+      board->ProcessSaleTrigger.Get(),
+      At("Buildings/BuildProcessSale/Finish/ProcessSaleTrigger")->gameObject()->GetComponent<ProcessSaleTrigger>());
   te.Frames(2);
   EXPECT_TRUE(te.Errors().empty()) << te.Errors().front();
 }

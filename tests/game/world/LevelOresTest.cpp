@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "framework/message/MessageManager.h"
+#include "framework/ui/ScreenProbes.h"
 #include "framework/ui/UIManager.h"
 #include "game/models/GameEnums.h"
 #include "game/world/CameraCtrl.h"
@@ -18,7 +19,6 @@
 #include "game/world/LevelOres.h"
 #include "game/world/Ore.h"
 #include "persistence/StorageModel.h"
-#include "framework/ui/ScreenProbes.h"
 #include "resources/ObjectPoolMgr.h"
 #include "support/ScratchSaveFolder.h"
 
@@ -280,7 +280,8 @@ TEST_F(FieldUnlockTest, RocksAreSavedAtOnceAndTheCoverGoesOnItsRealTimeAfterTheS
   RunUntilReal(t0, 3.35);
   EXPECT_TRUE(Smokes().empty());
   const auto* free = pools->FreeObjects<resources::EftLGSmoke>();
-  for (engine::GameObject* s : smokes) EXPECT_NE(std::find(free->begin(), free->end(), engine::Ref<engine::GameObject>(s)), free->end());
+  for (engine::GameObject* s : smokes)
+    EXPECT_NE(std::find(free->begin(), free->end(), engine::Ref<engine::GameObject>(s)), free->end());
   engine::Time::SetTimeScale(1.0f);
 
   // Another upgrade message changes nothing.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,7 +40,8 @@ void ExpectAt(const engine::Transform* t, Vector3 want) {
 }
 
 bool NothingMarked(const GameModel& g) {
-  return g.saves.dirtyCollectTypes.empty() && g.saves.saveAddOreItems.empty() && g.saves.saveRemoveOreItems.empty() && !g.saves.needSaveOre;
+  return g.saves.dirtyCollectTypes.empty() && g.saves.saveAddOreItems.empty() && g.saves.saveRemoveOreItems.empty() &&
+         !g.saves.needSaveOre;
 }
 
 using LevelRebuildTest = LevelTest;
@@ -69,9 +70,9 @@ TEST_F(LevelRebuildTest, AFirstLaunchRunsEveryStepAndSavesFieldOnesRocks) {
 
   // No items, no stacks, no robots; both piles empty; the entry zone on, the exit zone off.
   EXPECT_TRUE(game().oreItems.empty());
-  for (const auto* stack : {&game().collectAreaOres, &game().onSaleOres, &game().onSaleRemainOres,
-                            &game().processInputOres, &game().processOutOres, &game().onProcessSaleOres,
-                            &game().onProcessSaleRemainOres})
+  for (const auto* stack :
+       {&game().collectAreaOres, &game().onSaleOres, &game().onSaleRemainOres, &game().processInputOres,
+        &game().processOutOres, &game().onProcessSaleOres, &game().onProcessSaleRemainOres})
     EXPECT_TRUE(stack->empty());
   EXPECT_TRUE(game().Robots.empty());
   EXPECT_TRUE(board->CarInTrigger->gameObject()->activeSelf());
@@ -224,7 +225,9 @@ TEST_F(LevelRebuildTest, AMissingBirthPointOrFieldStopsTheRebuildAtItsStep) {
       {"no playerBirth", dropChild("playerBirth"), "worker"},
       {"no playerCarBirth", dropChild("playerCarBirth"), "vehicle"},
       {"a field without its LevelOres",
-       [](nlohmann::json& site) { (*Child(*Child(site, "OreLevels"), "Field3"))["components"] = nlohmann::json::array(); },
+       [](nlohmann::json& site) {
+         (*Child(*Child(site, "OreLevels"), "Field3"))["components"] = nlohmann::json::array();
+       },
        "rocks"},
   };
   // The models' own listener of "Update_Money" goes, so that only the board's is left to see.

@@ -98,18 +98,29 @@ TEST_F(LevelSiteTest, TheWorkerTheVehicleAndTheCameraHaveTheirParts) {
 
 TEST_F(LevelSiteTest, EveryBoardReferenceIsSet) {
   const std::vector<std::pair<const char*, bool>> refs = {
-      {"PlayerCtrl", bool(board->PlayerCtrl)},       {"CameraCtrl", bool(board->CameraCtrl)},
-      {"PlayerCar", bool(board->PlayerCar)},         {"OreItemParent", bool(board->OreItemParent)},
-      {"robotsParent", bool(board->robotsParent)},   {"robotsBirths", bool(board->robotsBirths)},
-      {"oreLevels", bool(board->oreLevels)},         {"oresParent", bool(board->oresParent)},
-      {"buildingParent", bool(board->buildingParent)}, {"propParent", bool(board->propParent)},
-      {"prop1Birth", bool(board->prop1Birth)},       {"prop9Birth", bool(board->prop9Birth)},
-      {"prop10Birth", bool(board->prop10Birth)},     {"CarInTrigger", bool(board->CarInTrigger)},
-      {"CarOutTrigger", bool(board->CarOutTrigger)}, {"CollectArea", bool(board->CollectArea)},
-      {"SaleTrigger", bool(board->SaleTrigger)},     {"ProcessCollider", bool(board->ProcessCollider)},
-      {"ProcessSaleTrigger", bool(board->ProcessSaleTrigger)}, {"SaleMoneyTrigger", bool(board->SaleMoneyTrigger)},
+      {"PlayerCtrl", bool(board->PlayerCtrl)},
+      {"CameraCtrl", bool(board->CameraCtrl)},
+      {"PlayerCar", bool(board->PlayerCar)},
+      {"OreItemParent", bool(board->OreItemParent)},
+      {"robotsParent", bool(board->robotsParent)},
+      {"robotsBirths", bool(board->robotsBirths)},
+      {"oreLevels", bool(board->oreLevels)},
+      {"oresParent", bool(board->oresParent)},
+      {"buildingParent", bool(board->buildingParent)},
+      {"propParent", bool(board->propParent)},
+      {"prop1Birth", bool(board->prop1Birth)},
+      {"prop9Birth", bool(board->prop9Birth)},
+      {"prop10Birth", bool(board->prop10Birth)},
+      {"CarInTrigger", bool(board->CarInTrigger)},
+      {"CarOutTrigger", bool(board->CarOutTrigger)},
+      {"CollectArea", bool(board->CollectArea)},
+      {"SaleTrigger", bool(board->SaleTrigger)},
+      {"ProcessCollider", bool(board->ProcessCollider)},
+      {"ProcessSaleTrigger", bool(board->ProcessSaleTrigger)},
+      {"SaleMoneyTrigger", bool(board->SaleMoneyTrigger)},
       {"ProcessMoneyTrigger", bool(board->ProcessMoneyTrigger)},
-      {"PlayerUpgradeTrigger", bool(board->PlayerUpgradeTrigger)}, {"GuideCtrl", bool(board->GuideCtrl)},
+      {"PlayerUpgradeTrigger", bool(board->PlayerUpgradeTrigger)},
+      {"GuideCtrl", bool(board->GuideCtrl)},
       {"eftParent", bool(board->eftParent)},
   };
   for (const auto& [name, set] : refs) EXPECT_TRUE(set) << name;
@@ -121,7 +132,8 @@ TEST_F(LevelSiteTest, EveryBoardReferenceIsSet) {
   EXPECT_EQ(board->ProcessMoneyTrigger->triggerType, TriggerType::ProcessMoneyCollect);
   // Each zone's item parents and robot work point.
   EXPECT_TRUE(board->CollectArea->node_collects && board->CollectArea->robotTarget);
-  for (SalePoint* sale : {static_cast<SalePoint*>(board->SaleTrigger.Get()), static_cast<SalePoint*>(board->ProcessSaleTrigger.Get())}) {
+  for (SalePoint* sale :
+       {static_cast<SalePoint*>(board->SaleTrigger.Get()), static_cast<SalePoint*>(board->ProcessSaleTrigger.Get())}) {
     EXPECT_TRUE(sale->saleOreParent && sale->saleRemainParent && sale->node_car && sale->robotTarget);
     EXPECT_TRUE(sale->saleOreParent->IsChildOf(sale->node_car.Get())) << "the load rides on the truck";
   }
@@ -170,7 +182,8 @@ TEST_F(LevelSiteTest, EveryBuildingHasFourLooksWithItsZonesInside) {
 TEST_F(LevelSiteTest, TheFieldsMatchTheDepthTableAndTheirRocksLieWellInsideTheMiningGround) {
   int32_t depthTop = 0;
   for (const auto& row : nlohmann::json::parse(ShippedTable("VehicleUpgradeConfig")))
-    if (row["VehicleAttribute"] == static_cast<int>(VehicleAttributeType::Depth)) depthTop = std::max(depthTop, row["Level"].get<int32_t>());
+    if (row["VehicleAttribute"] == static_cast<int>(VehicleAttributeType::Depth))
+      depthTop = std::max(depthTop, row["Level"].get<int32_t>());
   ASSERT_EQ(board->oreLevels->childCount(), depthTop);
   std::vector<engine::BoxCollider*> walls;
   for (const char* wall : {"WallWest", "WallEast", "WallSouth", "WallNorth"})
@@ -226,7 +239,8 @@ TEST_F(LevelSiteTest, TheBirthPointsStandClearOfEveryZoneAndPile) {
     for (const auto& [name, area] : zones) EXPECT_FALSE(area.Holds(p)) << point << " stands in " << name;
   }
   // Nor on a pile: the stacks' parents keep a unit away.
-  for (engine::Transform* pile : {board->SaleTrigger->saleRemainParent.Get(), board->CollectArea->node_collects.Get()}) {
+  for (engine::Transform* pile :
+       {board->SaleTrigger->saleRemainParent.Get(), board->CollectArea->node_collects.Get()}) {
     EXPECT_GT(engine::Vector3::Distance(pile->position(), At("playerBirth")->position()), 1.0f);
   }
 }
@@ -247,7 +261,8 @@ TEST_F(LevelSiteTest, EveryRobotTargetIsReachedFromTheBirthPointsOnTheNavigation
   for (engine::Transform* target : targets) {
     SCOPED_TRACE(target->gameObject()->name() + " of " + target->parent()->gameObject()->name());
     ASSERT_TRUE(walker->SetDestination(target->position()));
-    for (int i = 0; i < 600 && engine::Vector3::Distance(walker->transform()->position(), target->position()) > 0.6f; ++i)
+    for (int i = 0; i < 600 && engine::Vector3::Distance(walker->transform()->position(), target->position()) > 0.6f;
+         ++i)
       te.Frames(1);
     EXPECT_LT(engine::Vector3::Distance(walker->transform()->position(), target->position()), 0.6f);
   }
@@ -288,7 +303,8 @@ TEST_F(LevelSiteTest, ABuildingShowsTheLookOfItsStoredState) {
 
 TEST_F(LevelSiteTest, ABuildingWithoutAStoredEntryShowsNoLook) {
   auto* node = engine::GameObject::Create("Money");
-  for (const char* name : {"a", "b", "c", "d", "e"}) engine::GameObject::Create(name)->transform()->SetParent(node->transform());
+  for (const char* name : {"a", "b", "c", "d", "e"})
+    engine::GameObject::Create(name)->transform()->SetParent(node->transform());
   auto* look = node->AddComponent<BuildingItem>();
   look->buildType = BuildType::Money;
   te.Frames(1);

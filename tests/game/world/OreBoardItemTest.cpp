@@ -42,21 +42,19 @@ TEST_F(OreBoardItemTest, ABoardShowsByDepthOrByTheConverterWhenItsMessageComes) 
   struct Row {
     bool isConvert;
     int depthUnlock;
-    int depth;          // "ores_level" once the board runs
-    int converter;      // stored state of 8006 once the board runs
-    Msg message;        // sent after the change
+    int depth;      // "ores_level" once the board runs
+    int converter;  // stored state of 8006 once the board runs
+    Msg message;    // sent after the change
     bool shown;
   };
   constexpr int kCanBuild = static_cast<int>(BuildState::CanBuild);
   constexpr int kFinish = static_cast<int>(BuildState::Finish);
   const Row rows[] = {
-      {false, 3, 2, kCanBuild, Msg::UpgradeAttr, false},
-      {false, 3, 3, kCanBuild, Msg::UpgradeAttr, true},
-      {false, 3, 3, kCanBuild, Msg::None, false},             // shown on the message, not before
-      {false, 3, 3, kFinish, Msg::BuildFinish8006, false},    // a depth board ignores the converter
-      {true, 1, 4, kCanBuild, Msg::UpgradeAttr, false},       // a converter board ignores the depth
-      {true, 1, 1, kFinish, Msg::BuildFinish8006, true},
-      {true, 1, 1, kFinish, Msg::BuildFinish8005, false},
+      {false, 3, 2, kCanBuild, Msg::UpgradeAttr, false},   {false, 3, 3, kCanBuild, Msg::UpgradeAttr, true},
+      {false, 3, 3, kCanBuild, Msg::None, false},           // shown on the message, not before
+      {false, 3, 3, kFinish, Msg::BuildFinish8006, false},  // a depth board ignores the converter
+      {true, 1, 4, kCanBuild, Msg::UpgradeAttr, false},     // a converter board ignores the depth
+      {true, 1, 1, kFinish, Msg::BuildFinish8006, true},   {true, 1, 1, kFinish, Msg::BuildFinish8005, false},
       {true, 1, 1, kFinish, Msg::UpgradeAttr, true},
   };
   for (const Row& row : rows) {
@@ -64,7 +62,8 @@ TEST_F(OreBoardItemTest, ABoardShowsByDepthOrByTheConverterWhenItsMessageComes) 
                  std::to_string(static_cast<int>(row.message)));
     auto& storage = Models().Storage();
     storage.Setores_level(1);
-    game::Models().Game().SetBuildingState(static_cast<int32_t>(BuildType::Process), static_cast<int32_t>(BuildState::Lock));
+    game::Models().Game().SetBuildingState(static_cast<int32_t>(BuildType::Process),
+                                           static_cast<int32_t>(BuildState::Lock));
     engine::GameObject* obj = te.Instantiate(BoardJson(row.isConvert, row.depthUnlock));
     engine::GameObject* root = obj->transform()->Find("root")->gameObject();
     te.Frames(1);
@@ -77,7 +76,9 @@ TEST_F(OreBoardItemTest, ABoardShowsByDepthOrByTheConverterWhenItsMessageComes) 
       case Msg::None: break;
       case Msg::UpgradeAttr: messages.SendMessage(framework::GameEvent::UPGRADE_ATTR, {}); break;
       case Msg::BuildFinish8006: messages.SendMessage(framework::GameEvent::Build_Finish, {BuildType::Process}); break;
-      case Msg::BuildFinish8005: messages.SendMessage(framework::GameEvent::Build_Finish, {BuildType::PlayerUpgrade}); break;
+      case Msg::BuildFinish8005:
+        messages.SendMessage(framework::GameEvent::Build_Finish, {BuildType::PlayerUpgrade});
+        break;
     }
     EXPECT_EQ(root->activeSelf(), row.shown);
     te.scene().Destroy(obj);
@@ -93,7 +94,11 @@ TEST_F(OreBoardItemTest, LabelsReadTheDollarSignTwoSpacesAndThePlainDigits) {
   te.Frames(1);
   const char* const want[] = {"$  0", "$  120", "$  1000"};
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(obj->transform()->Find("root/sales/P" + std::to_string(i))->gameObject()->GetComponent<engine::TextMesh>()->text(),
+    EXPECT_EQ(obj->transform()
+                  ->Find("root/sales/P" + std::to_string(i))
+                  ->gameObject()
+                  ->GetComponent<engine::TextMesh>()
+                  ->text(),
               want[i]);
 }
 
@@ -106,7 +111,10 @@ TEST_F(ShippedBoardsTest, TheSiteBoardsShowTheirPricesByDepthAndTheConverter) {
     return At("Buildings/" + board + "/root")->gameObject()->activeInHierarchy();
   };
   auto label = [&](const std::string& board, int i) {
-    return At("Buildings/" + board + "/root/sales/Price" + std::to_string(i))->gameObject()->GetComponent<engine::TextMesh>()->text();
+    return At("Buildings/" + board + "/root/sales/Price" + std::to_string(i))
+        ->gameObject()
+        ->GetComponent<engine::TextMesh>()
+        ->text();
   };
   EXPECT_TRUE(shown("BuildSale/Finish/PriceBoard"));
   EXPECT_FALSE(shown("BuildSale/Finish/PriceBoard2"));

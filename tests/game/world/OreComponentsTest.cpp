@@ -2,8 +2,8 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/render/TextMesh.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/TextMesh.h"
 #include "game/RegisterGameComponents.h"
 #include "game/world/Ore.h"
 #include "game/world/OreItem.h"

@@ -93,9 +93,7 @@ TEST_F(OreItemRestTest, AnItemRestsHalfASecondAfterItsLastMoveAndOnlyBelowTheThr
     Vector3 linear, angular;
     bool rests;
   };
-  const Case cases[] = {{{0.05f, 0, 0}, {}, false},
-                        {{}, {0, 0.05f, 0}, false},
-                        {{0.049f, 0, 0}, {0, 0.049f, 0}, true}};
+  const Case cases[] = {{{0.05f, 0, 0}, {}, false}, {{}, {0, 0.05f, 0}, false}, {{0.049f, 0, 0}, {0, 0.049f, 0}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rests);
     OreItem* moving = Thrown({4, 1, 5});

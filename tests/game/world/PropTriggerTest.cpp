@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <optional>
-#include <utility>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/PhysicsComponents.h"
@@ -163,7 +163,8 @@ TEST_F(PropTriggerTest, APropTakenWhileTheScreenIsOpenStaysOnTheMap) {
 // could be neither answered nor closed, and would cover the target.
 TEST_F(PropTriggerTest, APropTakenUnderAStrongGuideStaysOnTheMapAndOpensNoScreen) {
   auto* guide = te.scene().CreateGameObject("GameGuide")->AddComponent<UIGuideCtrl>();
-  guide->strongMask = engine::Ref<StrongGuideMask>(te.scene().CreateGameObject("mask")->AddComponent<StrongGuideMask>());
+  guide->strongMask =
+      engine::Ref<StrongGuideMask>(te.scene().CreateGameObject("mask")->AddComponent<StrongGuideMask>());
   Models().Game().uiGuideCtrl = engine::Ref<UIGuideCtrl>(guide);
   for (const bool strong : {true, false}) {
     SCOPED_TRACE(strong ? "strong guide up" : "mask lowered");

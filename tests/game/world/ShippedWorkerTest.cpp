@@ -49,7 +49,7 @@ TEST_F(ShippedWorkerTest, TheStickWalksTheWorkerFromItsBirthPointIntoTheConverte
   EXPECT_LT(Vector3::Distance(Where(), birth), 0.01f);
   // Set at once at start: the birth point lies between the two depths of the field-of-view ramp.
   EXPECT_FLOAT_EQ(Fov(), rig->FovMin + (rig->FovPosZMax - birth.z) / (rig->FovPosZMax - rig->FovPosZMin) *
-                                            (rig->FovMax - rig->FovMin));
+                                           (rig->FovMax - rig->FovMin));
   const float startFov = Fov();
 
   // Down the screen to the converter's row, then left into the east face of its body.

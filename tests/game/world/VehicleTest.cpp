@@ -253,13 +253,10 @@ TEST_F(CollectTest, Geometry) {
     bool taken;
   };
   const Case cases[] = {
-      {"at the range", {0, 0, 5}, true},
-      {"past the range", {0, 0, 5.01f}, false},
+      {"at the range", {0, 0, 5}, true},           {"past the range", {0, 0, 5.01f}, false},
       {"at the range above", {0, 5, 0}, false},  // 90 degrees off the axis
-      {"30 degrees", AtAngle(30.0f, 3.0f), true},
-      {"-30 degrees", AtAngle(-30.0f, 3.0f), true},
-      {"31 degrees", AtAngle(31.0f, 3.0f), false},
-      {"behind at 0.5", {0, 0, -0.5f}, false},
+      {"30 degrees", AtAngle(30.0f, 3.0f), true},  {"-30 degrees", AtAngle(-30.0f, 3.0f), true},
+      {"31 degrees", AtAngle(31.0f, 3.0f), false}, {"behind at 0.5", {0, 0, -0.5f}, false},
       {"on the mouth", {0, 0, 0}, true},
   };
   for (const Case& k : cases) {
@@ -275,7 +272,8 @@ TEST_F(CollectTest, Geometry) {
 
 TEST_F(CollectTest, FifteenItemsGoTenNearestThenFiveAndNothingOnFoot) {
   std::vector<OreItem*> items;
-  for (int i = 0; i < 15; ++i) items.push_back(Item({0.1f * static_cast<float>(i % 3), 0, 0.25f + 0.3f * static_cast<float>(i)}));
+  for (int i = 0; i < 15; ++i)
+    items.push_back(Item({0.1f * static_cast<float>(i % 3), 0, 0.25f + 0.3f * static_cast<float>(i)}));
   worker->inCar = false;
   c->StartCollect();
   EXPECT_TRUE(c->collectingItems.empty());
@@ -326,8 +324,10 @@ TEST_F(CollectTest, AFlightFlysToWhereTheMouthWasAndTheItemIsBooked) {
   EXPECT_FALSE(item->rb->isKinematic());
   EXPECT_FALSE(item->gameObject()->activeSelf());
   const auto* free = pools->FreeObjects(typeid(resources::OreIronItem));
-  EXPECT_TRUE(std::find(free->begin(), free->end(), engine::Ref<engine::GameObject>(item->gameObject())) != free->end());
-  EXPECT_TRUE(std::find(game().oreItems.begin(), game().oreItems.end(), engine::Ref<OreItem>(item)) == game().oreItems.end());
+  EXPECT_TRUE(std::find(free->begin(), free->end(), engine::Ref<engine::GameObject>(item->gameObject())) !=
+              free->end());
+  EXPECT_TRUE(std::find(game().oreItems.begin(), game().oreItems.end(), engine::Ref<OreItem>(item)) ==
+              game().oreItems.end());
   const auto& queued = game().saves.saveRemoveOreItems;
   EXPECT_TRUE(std::find(queued.begin(), queued.end(), id) != queued.end());
   EXPECT_EQ(game().collectAreaOres.size(), before + 1);

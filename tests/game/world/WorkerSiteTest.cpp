@@ -7,10 +7,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Engine.h"
+#include "engine/template/ComponentRegistry.h"
 #include "game/world/CameraCtrl.h"
 #include "game/world/GameBoard.h"
 #include "game/world/PlayerCtrl.h"
-#include "engine/template/ComponentRegistry.h"
 #include "game/zones/StayTriggerComp.h"
 
 namespace game::test {

@@ -112,9 +112,8 @@ TEST_F(WorkerTest, WalkingTable) {
   };
   using S = PlayerAnimState;
   const Case cases[] = {
-      {0.09f, false, false, false, S::Idle}, {0.09f, true, false, true, S::Idle},
-      {0.1f, false, true, false, S::Walk},   {0.1f, true, true, false, S::Run},
-      {0.59f, false, true, false, S::Walk},  {0.59f, true, true, false, S::Run},
+      {0.09f, false, false, false, S::Idle}, {0.09f, true, false, true, S::Idle},  {0.1f, false, true, false, S::Walk},
+      {0.1f, true, true, false, S::Run},     {0.59f, false, true, false, S::Walk}, {0.59f, true, true, false, S::Run},
       {0.6f, false, true, true, S::Walk},    {0.6f, true, true, true, S::Run},
   };
   const Vector3 unit{0.6f, 0.0f, 0.8f};
@@ -291,8 +290,8 @@ TEST_F(WorkerTest, CapacityIsMaxedAtTheCountOfTheStack) {
 struct StickMessages {
   std::vector<std::string> lines;
   void On(const framework::MessageBody& body) {
-    lines.push_back(body.name + " " + std::to_string(body.param.size()) + (body.param[0].has_value() ? " value" : " empty") +
-                    (body.sender ? " sender" : ""));
+    lines.push_back(body.name + " " + std::to_string(body.param.size()) +
+                    (body.param[0].has_value() ? " value" : " empty") + (body.sender ? " sender" : ""));
   }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../models/RulesFixture.h"
+#include "engine/assets/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +19,6 @@
 #include "game/zones/BuilderTrigger.h"
 #include "game/zones/CarUpgradeBuildTrigger.h"
 #include "game/zones/PlayerUpgradeTrigger.h"
-#include "engine/assets/Resources.h"
 #include "localization/Localization.h"
 #include "persistence/StorageModel.h"
 
@@ -125,7 +125,8 @@ class BuilderTriggerTest : public RulesTest {
   int32_t State(BuildType b) { return Models().Storage().GetBuildingStateV(ToInt(b)); }
   /// Frames of kFrame for about `seconds`.
   void Tick(double seconds = kFrame) {
-    for (int i = 0, n = std::max(1, static_cast<int>(std::lround(seconds / kFrame))); i < n; ++i) te.engine().Step(kFrame);
+    for (int i = 0, n = std::max(1, static_cast<int>(std::lround(seconds / kFrame))); i < n; ++i)
+      te.engine().Step(kFrame);
   }
   /// The building purchases' money events.
   std::vector<std::string> Events() {
@@ -149,7 +150,8 @@ TEST_F(BuilderTriggerTest, PaymentTable) {
     std::vector<int64_t> payments;
     double completesAt;  // < 0: never (the purse empties)
   };
-  std::vector<int64_t> thousand = {100, 90, 81, 73, 66, 59, 54, 48, 43, 39, 35, 32, 28, 26, 23, 21, 19, 17, 15, 14, 12, 11};
+  std::vector<int64_t> thousand = {100, 90, 81, 73, 66, 59, 54, 48, 43, 39, 35,
+                                   32,  28, 26, 23, 21, 19, 17, 15, 14, 12, 11};
   for (int i = 0; i < 9; ++i) thousand.push_back(10);
   thousand.push_back(4);
   const Case cases[] = {
@@ -209,10 +211,8 @@ TEST_F(BuilderTriggerTest, LabelAndBarFollowTheSavedRemainingPrice) {
   };
   // 8003 costs 50, 8009 800 and 8001 nothing in the shipped table.
   const Case cases[] = {
-      {BuildType::CarUpgrade, 20, "20", 0.6f},
-      {BuildType::CarUpgrade, 50, "50", 0.0f},
-      {BuildType::NewLevel, 600, "600", 0.25f},
-      {BuildType::NewLevel, 799, "799", 0.00125f},
+      {BuildType::CarUpgrade, 20, "20", 0.6f},  {BuildType::CarUpgrade, 50, "50", 0.0f},
+      {BuildType::NewLevel, 600, "600", 0.25f}, {BuildType::NewLevel, 799, "799", 0.00125f},
       {BuildType::Collect, 0, "0", 1.0f},
   };
   for (const Case& c : cases) {
@@ -384,15 +384,15 @@ TEST_F(BuilderCompletionTest, CompletionRunsInItsOrderAndTheVisitEndsOnce) {
   Tick(0.35);
   const std::vector<std::string> trace = CompletionTrace();
   ExpectStartsWith(trace, {
-      "msg Update_Build_State 8004",
-      "event resource {\"type\":\"currency\"",  // the visit ends as the look hides the zone
-      "event build {\"type\":\"build_change\"",
-      "event build {\"type\":\"build_unlock\"",
-      "msg Build_Finish 8004",
-      "event task {\"task_id\":\"1001\"",
-      "event task {\"task_id\":\"1002\"",  // the next task starts
-      "msg task_update",
-  });
+                              "msg Update_Build_State 8004",
+                              "event resource {\"type\":\"currency\"",  // the visit ends as the look hides the zone
+                              "event build {\"type\":\"build_change\"",
+                              "event build {\"type\":\"build_unlock\"",
+                              "msg Build_Finish 8004",
+                              "event task {\"task_id\":\"1001\"",
+                              "event task {\"task_id\":\"1002\"",  // the next task starts
+                              "msg task_update",
+                          });
   EXPECT_EQ(State(BuildType::Assistant), ToInt(BuildState::Finish));
   EXPECT_FALSE(visual->GetStateTransform(3)->gameObject()->activeSelf());
   EXPECT_TRUE(visual->GetStateTransform(4)->gameObject()->activeSelf());
@@ -431,14 +431,14 @@ TEST_F(BuilderCompletionTest, TheConverterCompletionOpensItsPriceBoardBetweenThe
   Tick(0.35);
   const std::vector<std::string> trace = CompletionTrace();
   ExpectStartsWith(trace, {
-      "msg Update_Build_State 8006",
-      "event resource {\"type\":\"currency\"",
-      "event build {\"type\":\"build_change\"",
-      "event build {\"type\":\"build_unlock\"",
-      "msg Build_Finish 8006",
-      "shown ConvertBoardRoot",  // the board answers the message before the task is counted
-      "event task {\"task_id\":\"1003\"",
-  });
+                              "msg Update_Build_State 8006",
+                              "event resource {\"type\":\"currency\"",
+                              "event build {\"type\":\"build_change\"",
+                              "event build {\"type\":\"build_unlock\"",
+                              "msg Build_Finish 8006",
+                              "shown ConvertBoardRoot",  // the board answers the message before the task is counted
+                              "event task {\"task_id\":\"1003\"",
+                          });
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "shown ConvertBoardRoot"), 1);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "shown DepthBoardRoot"), 0);
   EXPECT_TRUE(convertBoard->activeSelf());
@@ -456,10 +456,10 @@ TEST_F(BuilderCompletionTest, TheTutorialHookRunsFirstOnTheStepThatAskedForTheBu
     int32_t next;  // 0: the step stays
   };
   const Case cases[] = {
-      {10008, BuildType::CarUpgrade, 10009},  {10016, BuildType::Assistant, 10017},
+      {10008, BuildType::CarUpgrade, 10009},    {10016, BuildType::Assistant, 10017},
       {10018, BuildType::PlayerUpgrade, 10021}, {10021, BuildType::Process, 10022},
-      {10022, BuildType::ProcessSale, 10023}, {10031, BuildType::NewLevel, 99999},
-      {10008, BuildType::Assistant, 0},       {10021, BuildType::ProcessSale, 0},
+      {10022, BuildType::ProcessSale, 10023},   {10031, BuildType::NewLevel, 99999},
+      {10008, BuildType::Assistant, 0},         {10021, BuildType::ProcessSale, 0},
       {10026, BuildType::ProcessSale, 0},
   };
   auto* playerZone = Make("PlayerUpgradeTrigger")->AddComponent<PlayerUpgradeTrigger>();
@@ -520,9 +520,10 @@ TEST_F(BuilderTriggerTest, TheFixedRateZonePaysTwoATickLogsEachAndFinishesTheOff
   zone->OnTriggerEnter(workerBody);
   Tick(0.5);
   EXPECT_EQ(spends.Amounts(), (std::vector<int64_t>{2, 2, 2, 1}));
-  for (size_t i = 0; i < spends.list.size(); ++i) EXPECT_NEAR(spends.list[i].at - start, 0.1 * static_cast<double>(i), kFrame + 1e-4);
+  for (size_t i = 0; i < spends.list.size(); ++i)
+    EXPECT_NEAR(spends.list[i].at - start, 0.1 * static_cast<double>(i), kFrame + 1e-4);
   const auto t = Take();
-  EXPECT_EQ(Events().size(), 0u);  // taken
+  EXPECT_EQ(Events().size(), 0u);                    // taken
   EXPECT_EQ(Only(t, "event resource ").size(), 4u);  // one per payment
   EXPECT_TRUE(Only(t, "event build ").empty());
   EXPECT_TRUE(Only(t, "msg Update_Build_State").empty());
@@ -563,9 +564,11 @@ TEST(BuildPaymentTest, OneTickOfTheRemainingPrice) {
     int32_t want;
   };
   const Case cases[] = {
-      {1000, 5000, 10, 0.1f, 100}, {729, 5000, 10, 0.1f, 73},  {94, 5000, 10, 0.1f, 10}, {4, 5000, 10, 0.1f, 4},
-      {1000, 30, 10, 0.1f, 30},    {1000, 5000, 10, 0.3f, 250}, {1000, 5000, 10, 2.0f, 1000},
-      {1000, 5000, 10, 0.0f, 1000}, {1000, 5000, 300, 0.1f, 300}, {3'000'000'000LL, 4'000'000'000LL, 10, 0.5f, 1'500'000'000},
+      {1000, 5000, 10, 0.1f, 100},  {729, 5000, 10, 0.1f, 73},
+      {94, 5000, 10, 0.1f, 10},     {4, 5000, 10, 0.1f, 4},
+      {1000, 30, 10, 0.1f, 30},     {1000, 5000, 10, 0.3f, 250},
+      {1000, 5000, 10, 2.0f, 1000}, {1000, 5000, 10, 0.0f, 1000},
+      {1000, 5000, 300, 0.1f, 300}, {3'000'000'000LL, 4'000'000'000LL, 10, 0.5f, 1'500'000'000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rem << " " << c.interval);

@@ -21,10 +21,8 @@ TEST_F(CollectAreaTest, EachContactOfTheWorkerOrTheVehicleLoadsTheWorkerOnce) {
     int expectedTaken;
   };
   const Case cases[] = {
-      {"worker, room for three", kWorker, 7, 10, 3},
-      {"vehicle, empty hands", kVehicle, 0, 4, 4},
-      {"vehicle, full", kVehicle, 10, 4, 0},
-      {"robot tag", kRobot, 0, 4, 0},
+      {"worker, room for three", kWorker, 7, 10, 3}, {"vehicle, empty hands", kVehicle, 0, 4, 4},
+      {"vehicle, full", kVehicle, 10, 4, 0},         {"robot tag", kRobot, 0, 4, 0},
       {"worker, empty pile", kWorker, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -37,10 +35,12 @@ TEST_F(CollectAreaTest, EachContactOfTheWorkerOrTheVehicleLoadsTheWorkerOnce) {
     ASSERT_EQ(worker->carryOre.size(), static_cast<size_t>(c.carried + c.expectedTaken));
     // The newest items of the pile, top first, onto the worker's back.
     for (int k = 0; k < c.expectedTaken; ++k)
-      EXPECT_EQ(worker->carryOre[static_cast<size_t>(c.carried + k)].Get(), pileBefore[static_cast<size_t>(c.pile - 1 - k)].Get());
+      EXPECT_EQ(worker->carryOre[static_cast<size_t>(c.carried + k)].Get(),
+                pileBefore[static_cast<size_t>(c.pile - 1 - k)].Get());
     EXPECT_EQ(g.collectAreaOres.size(), static_cast<size_t>(c.pile - c.expectedTaken));
     const auto sounds = Only(Take(), "sound");
-    EXPECT_EQ(sounds, c.expectedTaken ? std::vector<std::string>{"sound Sounds_ore_change"} : std::vector<std::string>{});
+    EXPECT_EQ(sounds,
+              c.expectedTaken ? std::vector<std::string>{"sound Sounds_ore_change"} : std::vector<std::string>{});
     // Staying in contact while the pile grows takes no more.
     Fill(g.collectAreaOres, 3, OreType::Iron);
     const size_t held = worker->carryOre.size();

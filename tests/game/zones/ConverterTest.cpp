@@ -52,7 +52,8 @@ class ConverterTest : public LevelTest {
   }
   void Carry(int n, OreType type) {
     PlayerCtrl* worker = board->PlayerCtrl.Get();
-    for (int i = 0; i < n; ++i) worker->carryOre.emplace_back(game().GenerateOreItem(type, worker->carryOreParent.Get()));
+    for (int i = 0; i < n; ++i)
+      worker->carryOre.emplace_back(game().GenerateOreItem(type, worker->carryOreParent.Get()));
   }
   void Frame(double dt) { te.engine().Step(dt); }
   bool Working() const { return converter->ef_process_playing && converter->ef_process->gameObject()->activeSelf(); }
@@ -85,8 +86,8 @@ TEST_F(ConverterTest, CadenceAgainstTheFrameTime) {
   };
   // At most one item a frame, and the time beyond the interval is dropped.
   const Case cases[] = {
-      {0.5f, 0.1, 10, 2}, {0.05f, 0.1, 10, 10}, {0.25f, 0.1, 12, 4}, {0.3f, 0.125, 12, 4}, {1.0f, 0.125, 7, 0},
-      {1.0f, 0.125, 8, 1},
+      {0.5f, 0.1, 10, 2},   {0.05f, 0.1, 10, 10}, {0.25f, 0.1, 12, 4},
+      {0.3f, 0.125, 12, 4}, {1.0f, 0.125, 7, 0},  {1.0f, 0.125, 8, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.interval << " " << c.frame);
@@ -120,7 +121,7 @@ TEST_F(ConverterTest, EffectAndLoopGoOffTheFrameAfterTheInputEmpties) {
   converter->processTimeInter = 0.1f;
   Frame(0.1);
   EXPECT_TRUE(game().processInputOres.empty());  // converted
-  EXPECT_TRUE(Working());                         // the frame that emptied it still works
+  EXPECT_TRUE(Working());                        // the frame that emptied it still works
   EXPECT_TRUE(Sounding());
   Frame(0.05);
   EXPECT_FALSE(Working());

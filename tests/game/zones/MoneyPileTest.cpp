@@ -34,11 +34,11 @@ TEST_F(MoneyPileTest, PaymentsAddTheirTensUpToTheDisplayLimitAndSaveTheAmount) {
     int32_t saved;
   };
   const Step steps[] = {
-      {0, 0, 0, 77},      // nothing, not even the save
-      {-5, 0, 0, 77},     //
-      {9, 9, 0, 9},       // no piece below 10
-      {15, 24, 1, 24},    // each payment shows its own tens
-      {15, 39, 2, 39},    //
+      {0, 0, 0, 77},           // nothing, not even the save
+      {-5, 0, 0, 77},          //
+      {9, 9, 0, 9},            // no piece below 10
+      {15, 24, 1, 24},         // each payment shows its own tens
+      {15, 39, 2, 39},         //
       {1000, 1039, 27, 1039},  // the display stops at showMax, the amount does not
       {30, 1069, 27, 1069},
   };

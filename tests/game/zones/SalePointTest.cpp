@@ -16,7 +16,9 @@ using engine::Vector3;
 
 class SalePointTest : public ZoneTest {
  protected:
-  void Script(std::vector<double> draws) { engine::Random::SetSource(std::make_shared<ScriptedRandom>(std::move(draws))); }
+  void Script(std::vector<double> draws) {
+    engine::Random::SetSource(std::make_shared<ScriptedRandom>(std::move(draws)));
+  }
   /// Pooled items of `type` on the worker's back.
   void Carry(int n, OreType type) {
     for (int i = 0; i < n; ++i) worker->carryOre.emplace_back(game().GenerateOreItem(type));
@@ -151,8 +153,9 @@ TEST_F(SalePointTest, TheProcessedTrucksTripPauseAndCapacity) {
   processSale->OnTriggerEnter(Party(0));
   EXPECT_EQ(g.onProcessSaleOres.size(), 10u);
   EXPECT_EQ(worker->carryOre.size(), 2u);  // the raw items stay, with the tip
-  EXPECT_EQ(Only(Take(), "tip"),
-            std::vector<std::string>{"tip show Worker " + localization::Localization::Get("Wrong Selling Point") + " 0"});
+  EXPECT_EQ(
+      Only(Take(), "tip"),
+      std::vector<std::string>{"tip show Worker " + localization::Localization::Get("Wrong Selling Point") + " 0"});
   const int32_t price = g.onProcessSaleOres[0]->salePrice;
   Run(0.8);  // the last landing at 0.76 s
   EXPECT_TRUE(processSale->isCarAnimating);
@@ -195,7 +198,8 @@ TEST_F(SalePointTest, APullThatFillsTheTruckLeavesAtItsLastLanding) {
   UseShippedPackage();
   auto& g = game();
   Models().Storage().SetSaleCarCapacity(10);
-  for (int i = 0; i < 12; ++i) g.onSaleRemainOres.emplace_back(g.GenerateOreItem(OreType::Iron, sale->saleRemainParent.Get()));
+  for (int i = 0; i < 12; ++i)
+    g.onSaleRemainOres.emplace_back(g.GenerateOreItem(OreType::Iron, sale->saleRemainParent.Get()));
   sale->Init();
   Run(1.05);
   ASSERT_TRUE(sale->carReady);
@@ -267,9 +271,10 @@ TEST_F(SalePointTest, EntryHooksEndTheirTutorialSteps) {
     for (const auto& l : Take()) {
       if (l.rfind("event guide", 0) == 0) {
         const auto step = l.find("\"step\":\"");
-        seen.push_back("guide " + l.substr(l.find("\"type\":\"") + 8, l.find('"', l.find("\"type\":\"") + 8) -
-                                                                           l.find("\"type\":\"") - 8) +
-                       " " + l.substr(step + 8, 5));
+        seen.push_back(
+            "guide " +
+            l.substr(l.find("\"type\":\"") + 8, l.find('"', l.find("\"type\":\"") + 8) - l.find("\"type\":\"") - 8) +
+            " " + l.substr(step + 8, 5));
       } else if (l.rfind("event build", 0) == 0 && l.find("build_change") != std::string::npos) {
         seen.push_back("build_change " + std::to_string(c.building));
         EXPECT_NE(l.find("\"build_id\":\"" + std::to_string(c.building) + "\""), std::string::npos) << l;
@@ -278,8 +283,8 @@ TEST_F(SalePointTest, EntryHooksEndTheirTutorialSteps) {
       }
     }
     const std::vector<std::string> want =
-        c.processed ? std::vector<std::string>{"guide HideGuideLine", "guide HideArrow " + zoneName,
-                                               "build_change 8009", "guide guide_end 10026",
+        c.processed ? std::vector<std::string>{"guide HideGuideLine",     "guide HideArrow " + zoneName,
+                                               "build_change 8009",       "guide guide_end 10026",
                                                "guide guide_start 18001", "guide guide_start 19001",
                                                "board CheckGuide 1"}
                     : std::vector<std::string>{"guide HideGuideLine", "guide HideArrow " + zoneName,
@@ -292,7 +297,6 @@ TEST_F(SalePointTest, EntryHooksEndTheirTutorialSteps) {
     point->OnTriggerExit(Party(0));
   }
 }
-
 
 TEST_F(SalePointTest, APointDestroyedWhileItsTruckIsOutPaysNothingAndCallsNoTruck) {
   UseShippedPackage();
@@ -330,13 +334,15 @@ TEST_F(SalePointTest, AWorkerWithProcessedItemsAtTheRawPointKeepsThemAndSeesTheT
   EXPECT_EQ(game().onSaleOres.size(), 2u);
   EXPECT_EQ(worker->carryOre.size(), 3u);
   EXPECT_TRUE(worker->isCarrying);
-  EXPECT_EQ(Only(Take(), "tip"),
-            std::vector<std::string>{"tip show Worker " + localization::Localization::Get("Wrong Selling Point") + " 0"});
+  EXPECT_EQ(
+      Only(Take(), "tip"),
+      std::vector<std::string>{"tip show Worker " + localization::Localization::Get("Wrong Selling Point") + " 0"});
   // Only the processed ones left: nothing sold here, the tip again.
   sale->OnTriggerExit(Party(0));
   sale->OnTriggerEnter(Party(1));
-  EXPECT_EQ(Only(Take(), "tip"), (std::vector<std::string>{"tip hide", "tip show Worker " +
-                                                                           localization::Localization::Get("Wrong Selling Point") + " 0"}));
+  EXPECT_EQ(Only(Take(), "tip"),
+            (std::vector<std::string>{
+                "tip hide", "tip show Worker " + localization::Localization::Get("Wrong Selling Point") + " 0"}));
 }
 
 }  // namespace

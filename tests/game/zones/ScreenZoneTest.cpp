@@ -76,7 +76,8 @@ class ScreenZoneTest : public RulesTest {
       Request r{key, ""};
       if (info->ContextData) {
         const std::any& p = info->ContextData->parameters[0];
-        if (const auto* type = std::any_cast<UpgradeType>(&p)) r.parameter = "UpgradeType " + std::to_string(ToInt(*type));
+        if (const auto* type = std::any_cast<UpgradeType>(&p))
+          r.parameter = "UpgradeType " + std::to_string(ToInt(*type));
         if (const auto* n = std::any_cast<int32_t>(&p)) r.parameter = "int " + std::to_string(*n);
         for (int i = 1; i < 3; ++i)
           if (info->ContextData->parameters[static_cast<size_t>(i)].has_value()) r.parameter += " +more";

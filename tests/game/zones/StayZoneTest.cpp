@@ -81,9 +81,7 @@ class StayZoneTest : public RulesTest {
   }
   /// One frame of exactly `seconds`.
   void Tick(double seconds = 0.125) { te.engine().Step(seconds); }
-  static engine::Collision Contact(engine::Collider* c) {
-    return engine::Collision{c, nullptr, c->gameObject()};
-  }
+  static engine::Collision Contact(engine::Collider* c) { return engine::Collision{c, nullptr, c->gameObject()}; }
 
   std::unique_ptr<ScriptedStick> stick;
   engine::Collider* workerBody = nullptr;
@@ -115,9 +113,9 @@ TEST_F(StayZoneTest, TriggerEnterGates) {
     bool inside;
   };
   const Case cases[] = {
-      {true, false, false, 0.0f, true},   {true, true, false, 0.0f, true},   {false, true, false, 0.0f, false},
-      {false, false, false, 0.0f, true},  {true, false, true, 1.0f, false},  {true, false, true, 0.1f, false},
-      {true, false, true, 0.05f, true},   {true, false, false, 1.0f, true},  {false, true, true, 0.0f, false},
+      {true, false, false, 0.0f, true},  {true, true, false, 0.0f, true},  {false, true, false, 0.0f, false},
+      {false, false, false, 0.0f, true}, {true, false, true, 1.0f, false}, {true, false, true, 0.1f, false},
+      {true, false, true, 0.05f, true},  {true, false, false, 1.0f, true}, {false, true, true, 0.0f, false},
       {false, false, true, 2.0f, false},
   };
   for (const Case& c : cases) {
@@ -150,9 +148,9 @@ TEST_F(StayZoneTest, TriggerStayGates) {
     Outcome outcome;
   };
   const Case cases[] = {
-      {true, true, false, 0.0f, Inside},     {false, false, false, 0.0f, Inside}, {false, true, false, 0.0f, Outside},
-      {false, true, true, 5.0f, Outside},    {true, false, true, 1.0f, Unchanged}, {false, false, true, 1.0f, Unchanged},
-      {true, true, true, 0.05f, Inside},     {true, false, false, 3.0f, Inside},
+      {true, true, false, 0.0f, Inside},  {false, false, false, 0.0f, Inside},  {false, true, false, 0.0f, Outside},
+      {false, true, true, 5.0f, Outside}, {true, false, true, 1.0f, Unchanged}, {false, false, true, 1.0f, Unchanged},
+      {true, true, true, 0.05f, Inside},  {true, false, false, 3.0f, Inside},
   };
   for (bool wasInside : {true, false}) {
     for (const Case& c : cases) {
@@ -196,9 +194,9 @@ TEST_F(StayZoneTest, ColliderGatesHaveNoSpeedTestAndKeepTheTimerUnderADeflectedS
     bool enters;       // an enter takes the party in
     bool stayRefresh;  // a stay report calls the stay hook
   };
-  const Case cases[] = {{true, false, 0.0f, true, true},  {true, true, 0.0f, true, true},
+  const Case cases[] = {{true, false, 0.0f, true, true},   {true, true, 0.0f, true, true},
                         {false, true, 0.0f, false, false}, {false, false, 0.0f, true, true},
-                        {true, false, 5.0f, true, true},  {false, false, 5.0f, true, true},
+                        {true, false, 5.0f, true, true},   {false, false, 5.0f, true, true},
                         {false, true, 5.0f, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ignoreMove << c.deflected << " " << c.speed);

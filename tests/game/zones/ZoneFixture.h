@@ -98,7 +98,8 @@ class ZoneTest : public RulesTest {
 
   /// A solid contact of the worker ("Player"), the vehicle ("PlayerCar") or a robot ("Robot").
   engine::Collision Contact(int party) const {
-    return engine::Collision{bodies[static_cast<size_t>(party)], nullptr, bodies[static_cast<size_t>(party)]->gameObject()};
+    return engine::Collision{bodies[static_cast<size_t>(party)], nullptr,
+                             bodies[static_cast<size_t>(party)]->gameObject()};
   }
   engine::Collider* Party(int party) const { return bodies[static_cast<size_t>(party)]; }
 

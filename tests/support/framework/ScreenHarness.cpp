@@ -18,7 +18,8 @@ namespace {
 std::atomic<int> gFolders{0};
 }
 
-ScreenHarness::ScreenHarness(TestEngine& te) : te_(te), ui_(te), clock_(std::make_shared<engine::ManualWallClock>(1'700'000'000'000)) {
+ScreenHarness::ScreenHarness(TestEngine& te)
+    : te_(te), ui_(te), clock_(std::make_shared<engine::ManualWallClock>(1'700'000'000'000)) {
   engine::WallClock::SetCurrent(clock_);
   resources_ = fs::temp_directory_path() /
                ("orefield_res_" + std::to_string(::getpid()) + "_" + std::to_string(gFolders.fetch_add(1)));

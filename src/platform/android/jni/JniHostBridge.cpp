@@ -217,59 +217,76 @@ std::optional<std::string> JniHostBridge::GetCommonParamJson() {
 }
 
 bool JniHostBridge::AddLog(int32_t channel, std::string_view eventName, std::string_view json) {
-  return Invoke<bool>("addLog", "(ILjava/lang/String;Ljava/lang/String;)V", [&](JNIEnv* env, jmethodID id) {
-           env->CallVoidMethod(api_, id, static_cast<jint>(channel), jni::NewString(env, eventName),
-                               jni::NewString(env, json));
-           return true;
-         }).has_value();
+  return Invoke<bool>("addLog", "(ILjava/lang/String;Ljava/lang/String;)V",
+                      [&](JNIEnv* env, jmethodID id) {
+                        env->CallVoidMethod(api_, id, static_cast<jint>(channel), jni::NewString(env, eventName),
+                                            jni::NewString(env, json));
+                        return true;
+                      })
+      .has_value();
 }
 
 bool JniHostBridge::Vibrate(int32_t duration, int32_t amplitude) {
-  return Invoke<bool>("vibrate", "(II)V", [&](JNIEnv* env, jmethodID id) {
-           env->CallVoidMethod(api_, id, static_cast<jint>(duration), static_cast<jint>(amplitude));
-           return true;
-         }).has_value();
+  return Invoke<bool>("vibrate", "(II)V",
+                      [&](JNIEnv* env, jmethodID id) {
+                        env->CallVoidMethod(api_, id, static_cast<jint>(duration), static_cast<jint>(amplitude));
+                        return true;
+                      })
+      .has_value();
 }
 
 bool JniHostBridge::LoadAd(std::string_view adFormat) {
-  return Invoke<bool>("loadAd", "(Ljava/lang/String;)V", [&](JNIEnv* env, jmethodID id) {
-           env->CallVoidMethod(api_, id, jni::NewString(env, adFormat));
-           return true;
-         }).has_value();
+  return Invoke<bool>("loadAd", "(Ljava/lang/String;)V",
+                      [&](JNIEnv* env, jmethodID id) {
+                        env->CallVoidMethod(api_, id, jni::NewString(env, adFormat));
+                        return true;
+                      })
+      .has_value();
 }
 
 bool JniHostBridge::HasAd(std::string_view adFormat) {
-  return Invoke<bool>("hasAd", "(Ljava/lang/String;)Z", [&](JNIEnv* env, jmethodID id) {
-           return env->CallBooleanMethod(api_, id, jni::NewString(env, adFormat)) == JNI_TRUE;
-         }).value_or(false);
+  return Invoke<bool>("hasAd", "(Ljava/lang/String;)Z",
+                      [&](JNIEnv* env, jmethodID id) {
+                        return env->CallBooleanMethod(api_, id, jni::NewString(env, adFormat)) == JNI_TRUE;
+                      })
+      .value_or(false);
 }
 
 bool JniHostBridge::ShowAd(std::string_view adFormat, std::string_view placementJson) {
-  return Invoke<bool>("showAd", "(Ljava/lang/String;Ljava/lang/String;)V", [&](JNIEnv* env, jmethodID id) {
-           env->CallVoidMethod(api_, id, jni::NewString(env, adFormat), jni::NewString(env, placementJson));
-           return true;
-         }).has_value();
+  return Invoke<bool>("showAd", "(Ljava/lang/String;Ljava/lang/String;)V",
+                      [&](JNIEnv* env, jmethodID id) {
+                        env->CallVoidMethod(api_, id, jni::NewString(env, adFormat),
+                                            jni::NewString(env, placementJson));
+                        return true;
+                      })
+      .has_value();
 }
 
 bool JniHostBridge::CopyStr(std::string_view text) {
-  return Invoke<bool>("copyStr", "(Ljava/lang/String;)V", [&](JNIEnv* env, jmethodID id) {
-           env->CallVoidMethod(api_, id, jni::NewString(env, text));
-           return true;
-         }).has_value();
+  return Invoke<bool>("copyStr", "(Ljava/lang/String;)V",
+                      [&](JNIEnv* env, jmethodID id) {
+                        env->CallVoidMethod(api_, id, jni::NewString(env, text));
+                        return true;
+                      })
+      .has_value();
 }
 
 bool JniHostBridge::RateUs() {
-  return Invoke<bool>("rateUs", "()V", [&](JNIEnv* env, jmethodID id) {
-           env->CallVoidMethod(api_, id);
-           return true;
-         }).has_value();
+  return Invoke<bool>("rateUs", "()V",
+                      [&](JNIEnv* env, jmethodID id) {
+                        env->CallVoidMethod(api_, id);
+                        return true;
+                      })
+      .has_value();
 }
 
 bool JniHostBridge::SetCustomData(std::string_view json) {
-  return Invoke<bool>("setCustomData", "(Ljava/lang/String;)V", [&](JNIEnv* env, jmethodID id) {
-           env->CallVoidMethod(api_, id, jni::NewString(env, json));
-           return true;
-         }).has_value();
+  return Invoke<bool>("setCustomData", "(Ljava/lang/String;)V",
+                      [&](JNIEnv* env, jmethodID id) {
+                        env->CallVoidMethod(api_, id, jni::NewString(env, json));
+                        return true;
+                      })
+      .has_value();
 }
 
 void HideSplashOverJni(JavaVM* vm, const JniHostClasses& classes) {
